@@ -8,9 +8,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 
 namespace BenchSupport {
+
+// The process's resident memory now, in MB.
+inline double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096.0 / (1024 * 1024);
+}
 
 // Loads a marker file of five columns (start, end, class, direction, name)
 // as file 1 with every role assigned; a benchmark cannot go on without it.

@@ -14,22 +14,12 @@
 #include <QTemporaryDir>
 
 #include <array>
-#include <fstream>
 #include <memory>
 
 namespace {
 
 constexpr int kGenome = 5000000;
 constexpr int kMarkers = 1000000;
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096.0 / (1024 * 1024);
-}
 
 // One data file of a million markers (80 % class "cds", 20 % "repeat"),
 // 100 bp to 3 kbp long, with names and directions; loaded once.
@@ -90,7 +80,7 @@ void BM_BuildLinearMap(benchmark::State& state)
     }
     state.counters["rows"] = view->MapCount();
     state.counters["height"] = view->ViewHeight();
-    state.counters["rss_MB"] = ResidentMegabytes();
+    state.counters["rss_MB"] = BenchSupport::ResidentMegabytes();
 }
 BENCHMARK(BM_BuildLinearMap)
     ->Apply(ScalesWithAndWithoutNames)

@@ -15,7 +15,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -23,15 +22,6 @@ namespace {
 constexpr int kGenome = 5000000;
 const int kRadii[] = {250, 230, 210, 190, 170, 150, 130};
 const RgbColor kPalette[] = {0xE41A1C, 0x377EB8, 0x4DAF4A, 0x984EA3, 0xFF7F00, 0xA65628};
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096.0 / (1024 * 1024);
-}
 
 // A circular map as it is built: per ring its markers (in data order), then
 // the ring's white mask; then the frames of all six boundaries.
@@ -83,9 +73,9 @@ BENCHMARK(BM_Render100kArcs)->Unit(benchmark::kMillisecond);
 
 void BM_Render1MHairlines(benchmark::State& state)
 {
-    static double before = ResidentMegabytes();
+    static double before = BenchSupport::ResidentMegabytes();
     static const Group2DRef scene = CircularScene(1000000, 0, 1000);
-    state.counters["scene_MB"] = ResidentMegabytes() - before;
+    state.counters["scene_MB"] = BenchSupport::ResidentMegabytes() - before;
     RenderCircular(state, scene);
 }
 BENCHMARK(BM_Render1MHairlines)->Unit(benchmark::kMillisecond);
