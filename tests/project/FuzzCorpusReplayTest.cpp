@@ -1,6 +1,6 @@
-// Replays the fuzzers' corpus through the restore code under this build's
-// sanitizers: every seed must still be read, and every input the fuzzers
-// once crashed on must now be refused cleanly.
+// Replays the fuzzers' corpus through the restore and import code under this
+// build's sanitizers: every seed must still be read, and every input the
+// fuzzers once crashed on must now be refused cleanly.
 #include "fuzz/MFuzzInput.h"
 #include "tests/support/TestPaths.h"
 
@@ -49,6 +49,21 @@ TEST(FuzzCorpusReplay, PreferencesCorpus)
         const int entries = MFuzzInput::RestorePreferences(ReadAll(info));
         if (IsSeed(info)) {
             EXPECT_GT(entries, 0) << info.fileName().toStdString();
+        }
+    }
+}
+
+TEST(FuzzCorpusReplay, ImportCorpus)
+{
+    const QFileInfoList files = CorpusFiles(QStringLiteral("import"));
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo& info : files) {
+        int views = 0;
+        const QString message = MFuzzInput::ImportText(ReadAll(info), &views);
+        if (IsSeed(info)) {
+            // Imported, both maps drawn, saved and read back.
+            EXPECT_EQ(message, QString()) << info.fileName().toStdString();
+            EXPECT_EQ(views, 2) << info.fileName().toStdString();
         }
     }
 }
