@@ -124,8 +124,9 @@ int Run(const QStringList& arguments)
     }
     CImageExportResult result;
     {
-        const StProgressStep step(QStringLiteral("Writing the images"));
-        result = MImageExport::SaveImage(view, format->mKind, *format->mFileType, output);
+        StProgressStep step(QStringLiteral("Writing the images"));
+        result = MImageExport::SaveImage(view, format->mKind, *format->mFileType, output,
+                                         [&step](int page, int pageCount) { step.SetCount(page, pageCount); });
     }
     if (!result.Succeeded()) {
         if (result.mPagesWritten > 0)

@@ -1,5 +1,8 @@
 #include "cli/StProgressStep.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -48,6 +51,8 @@ public:
         mStarted = Clock::now();
         mActive = true;
         mShown = false;
+        mTotal = -1;
+        mShownWidth = 0;
         if (!mThread.joinable())
             mThread = std::thread([this] { Run(); });
         lock.unlock();
@@ -55,11 +60,20 @@ public:
         return true;
     }
 
+    void SetCount(qint64 done, qint64 total)
+    {
+        const std::lock_guard lock(mMutex);
+        mDone = done;
+        mTotal = total;
+    }
+
     void End()
     {
         const std::lock_guard lock(mMutex);
-        if (mShown)
-            std::fprintf(stderr, "\r%s... done in %.1f s\n", mWhat.constData(), Seconds());
+        if (mShown) {
+            Show(QByteArray("done in ") + QByteArray::number(Seconds(), 'f', 1) + " s");
+            std::fputc('\n', stderr);
+        }
         std::fflush(stderr);
         mActive = false;
         mShown = false;
@@ -70,6 +84,15 @@ private:
 
     double Seconds() const { return std::chrono::duration<double>(Clock::now() - mStarted).count(); }
 
+    // Rewrites the line; blanks what a longer line before left behind.
+    void Show(const QByteArray& state)
+    {
+        const QByteArray line = mWhat + "... " + state;
+        const int blanks = std::max(0, mShownWidth - int(line.size()));
+        std::fprintf(stderr, "\r%s%*s", line.constData(), blanks, "");
+        mShownWidth = int(line.size());
+    }
+
     void Run()
     {
         std::unique_lock lock(mMutex);
@@ -78,7 +101,10 @@ private:
             if (mQuit || !mActive || Clock::now() - mStarted < kQuietTime)
                 continue;
             mShown = true;
-            std::fprintf(stderr, "\r%s... %.1f s", mWhat.constData(), Seconds());
+            QByteArray state = QByteArray::number(Seconds(), 'f', 1) + " s";
+            if (mTotal >= 0)
+                state = QByteArray::number(mDone) + " of " + QByteArray::number(mTotal) + ", " + state;
+            Show(state);
             std::fflush(stderr);
         }
     }
@@ -92,12 +118,21 @@ private:
     bool mActive = false;
     bool mShown = false;
     bool mQuit = false;
+    qint64 mDone = 0;
+    qint64 mTotal = -1;  // no count while negative
+    int mShownWidth = 0;
 };
 
 }  // namespace
 
 StProgressStep::StProgressStep(const QString& what) : mOwnsLine(ProgressLine::Instance().Begin(what))
 {
+}
+
+void StProgressStep::SetCount(qint64 done, qint64 total)
+{
+    if (mOwnsLine)
+        ProgressLine::Instance().SetCount(done, total);
 }
 
 StProgressStep::~StProgressStep()

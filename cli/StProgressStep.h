@@ -15,6 +15,10 @@ public:
     StProgressStep(const StProgressStep&) = delete;
     StProgressStep& operator=(const StProgressStep&) = delete;
 
+    // How far the step has come, shown as "done of total" beside its time
+    // (a long export tells its page); cheap enough to call for every item.
+    void SetCount(qint64 done, qint64 total);
+
 private:
     bool mOwnsLine = false;
 };

@@ -114,7 +114,8 @@ QString PageFileName(int page, const QString& ext)
     return QStringLiteral("P%1%2").arg(page + 1, 3, 10, QChar('0')).arg(ext);
 }
 
-CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileType, const QString& target)
+CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileType, const QString& target,
+                             const std::function<void(int page, int pageCount)>& pageStarted)
 {
     if (kind != kLowResolutionBitmap && kind != kHighResolutionBitmap && kind != kVectorPicture)
         return Failure(QStringLiteral("Unknown image kind %1.").arg(kind));
@@ -188,6 +189,8 @@ CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileTyp
     };
 
     for (int page = 0; page < pageCount; ++page) {
+        if (pageStarted)
+            pageStarted(page + 1, pageCount);
         const auto group = view.GetImage(page);
         Q_ASSERT(group);
         const StPageGroupPlacement restore(*group);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CViewConfig;
 
 // Saves a view's map as image files, page by page, through the view's page
@@ -39,6 +41,9 @@ QString PageFileName(int page, const QString& ext);
 // group gets the page's scale and position for the time of its page and is
 // given back its own afterwards, also when writing fails. The first page
 // that cannot be written stops the export; pages already written stay.
-CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileType, const QString& target);
+// pageStarted, when given, is told the 1-based number of each page as its
+// drawing starts, with the page count: a map may have thousands of pages.
+CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileType, const QString& target,
+                             const std::function<void(int page, int pageCount)>& pageStarted = {});
 
 }  // namespace MImageExport

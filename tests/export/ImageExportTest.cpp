@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using MImageExport::SaveImage;
@@ -196,9 +199,13 @@ TEST(ImageExportTest, SeveralPagesGoIntoAFolderOfNumberedFiles)
     QTemporaryDir folder;
     PagedTestView view(3);
     const QString target = folder.filePath("Test view Images");
-    const CImageExportResult result = SaveImage(view, 1, MImageExport::kPngFileType, target);
+    std::vector<std::pair<int, int>> started;
+    const CImageExportResult result = SaveImage(view, 1, MImageExport::kPngFileType, target,
+                                                [&started](int page, int count) { started.emplace_back(page, count); });
     ASSERT_TRUE(result.Succeeded()) << result.mMessage.toStdString();
     EXPECT_EQ(result.mPagesWritten, 3);
+    // Each page is announced once, in order, counted from 1.
+    EXPECT_EQ(started, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_TRUE(view.GroupsUntouched());
     EXPECT_EQ(Entries(target), (QStringList{"P001.png", "P002.png", "P003.png"}));
     for (int page = 0; page < 3; ++page) {
