@@ -102,6 +102,8 @@ QJsonObject DescribeView(const CProject& project, CViewConfig& view)
     object.insert("pages", view.PageCount());
     object.insert("width", view.ViewWidth());
     object.insert("height", view.ViewHeight());
+    object.insert("page_width", view.PageWidth());
+    object.insert("page_height", view.PageHeight());
     object.insert("draw_title", view.DrawTitle());
     object.insert("legend_title", view.LegendTitle());
     object.insert("draw_legend", view.DrawLegendTitle());
@@ -146,14 +148,17 @@ void PrintText(const QString& path, const QJsonObject& info)
     MCli::Print(QStringLiteral("Views: %1").arg(views.size()));
     for (int i = 0; i < views.size(); ++i) {
         const QJsonObject view = views[i].toObject();
-        MCli::Print(QStringLiteral("  %1  \"%2\"  %3, genome length %4 bp, %5 markers, %6 page(s) of %7 x %8")
+        MCli::Print(QStringLiteral("  %1  \"%2\"  %3, genome length %4 bp, %5 markers, map of %6 x %7 on %8 "
+                                   "page(s) of %9 x %10")
                         .arg(i)
                         .arg(view.value("name").toString(), view.value("kind").toString())
                         .arg(view.value("genome_length").toInt())
                         .arg(view.value("markers").toInt())
-                        .arg(view.value("pages").toInt())
                         .arg(view.value("width").toInt())
-                        .arg(view.value("height").toInt()));
+                        .arg(view.value("height").toInt())
+                        .arg(view.value("pages").toInt())
+                        .arg(view.value("page_width").toInt())
+                        .arg(view.value("page_height").toInt()));
         for (const QJsonValue& value : view.value("entries").toArray()) {
             const QJsonObject entry = value.toObject();
             const QJsonValue file = entry.value("file");

@@ -99,6 +99,9 @@ TEST_F(CliViewTest, LinearViewHoldsItsEntriesAndPages)
     EXPECT_EQ(view.value("markers").toInt(), 1 + 3 + 1);
     EXPECT_GT(view.value("pages").toInt(), 1) << "a short page splits the rows";
     EXPECT_EQ(view.value("width").toInt(), 840);
+    // A page in map units: the 595 x 420 point page scaled to the map's width.
+    EXPECT_EQ(view.value("page_width").toInt(), 840);
+    EXPECT_EQ(view.value("page_height").toInt(), 592);
     const QJsonArray entries = view.value("entries").toArray();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0].toObject().value("placement").toString(), "Bottom");
