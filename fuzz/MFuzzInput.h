@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -38,6 +39,15 @@
 #include <vector>
 
 namespace MFuzzInput {
+
+// Starts the application the map-drawing targets run in, offscreen: views
+// measure their text when they are built or read back, which needs a font
+// system. Called once, from a target's LLVMFuzzerInitialize.
+inline void StartOffscreenApplication(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+}
 
 inline QByteArray Framed(const QByteArray& content, const QString& tag, bool littleEndian)
 {

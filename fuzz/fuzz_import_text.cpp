@@ -1,15 +1,11 @@
 #include "fuzz/MFuzzInput.h"
 
-#include <QGuiApplication>
-
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Maps are built and drawn, with their names measured: a font system is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    MFuzzInput::StartOffscreenApplication(argc, argv);
     return 0;
 }
 

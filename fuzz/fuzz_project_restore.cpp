@@ -1,15 +1,11 @@
 #include "fuzz/MFuzzInput.h"
 
-#include <QGuiApplication>
-
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Views measure text when they are read back; that needs a font system.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    MFuzzInput::StartOffscreenApplication(argc, argv);
     return 0;
 }
 
