@@ -2,16 +2,58 @@
 
 #include "core/CFileData.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
+#include <random>
 
 namespace BenchSupport {
+
+inline const char* const kMarkerClasses[] = {"gene", "tRNA", "rRNA", "repeat", "Pseudo"};
+
+// A generated tab file of five columns (start, end, class of 5 values,
+// direction, name), about 40 bytes a row; one per row count, written once
+// per run.
+inline QString GeneratedMarkerFile(int rows)
+{
+    static QTemporaryDir folder;
+    static std::map<int, QString> files;
+    const auto known = files.find(rows);
+    if (known != files.end())
+        return known->second;
+
+    const QString path = folder.filePath(QStringLiteral("markers_%1.tsv").arg(rows));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    std::mt19937 random(rows);
+    std::uniform_int_distribution<int> length(100, 5000);
+    QByteArray chunk = "start\tend\tclass\tdirection\tname\n";
+    qint64 start = 1;
+    for (int r = 0; r < rows; ++r) {
+        const qint64 end = start + length(random);
+        chunk += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + kMarkerClasses[random() % 5]
+                 + '\t' + (random() % 2 ? '+' : '-') + "\tmarker_" + QByteArray::number(r) + '\n';
+        start = end + length(random) / 10;
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    file.close();
+    files.emplace(rows, path);
+    return path;
+}
 
 // The process's resident memory now, in MB.
 inline double ResidentMegabytes()
@@ -43,10 +85,19 @@ inline std::unique_ptr<CFileData> LoadMarkerFile(const QString& path)
 
 // Runs the benchmarks named on the command line with an offscreen GUI
 // application, which measuring text needs.
+template <typename Application>
+inline int RunOffscreenWith(int argc, char** argv);
 inline int RunOffscreen(int argc, char** argv)
 {
+    return RunOffscreenWith<QGuiApplication>(argc, argv);
+}
+
+// The same for benchmarks of windows, which need a widget application.
+template <typename Application>
+inline int RunOffscreenWith(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

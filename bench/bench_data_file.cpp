@@ -4,6 +4,7 @@
 //
 // Peak memory of one size: /usr/bin/time -v bench_data_file --benchmark_filter='LoadAndFinalize/1000000'
 
+#include "bench/BenchSupport.h"
 #include "core/CFileData.h"
 #include "core/CTable.h"
 
@@ -19,39 +20,9 @@
 
 namespace {
 
-const char* const kClasses[] = {"gene", "tRNA", "rRNA", "repeat", "Pseudo"};
-
-// One generated file per row count, written once per run.
 QString DataFile(int rows)
 {
-    static QTemporaryDir folder;
-    static std::map<int, QString> files;
-    const auto known = files.find(rows);
-    if (known != files.end())
-        return known->second;
-
-    const QString path = folder.filePath(QStringLiteral("markers_%1.tsv").arg(rows));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    std::mt19937 random(rows);
-    std::uniform_int_distribution<int> length(100, 5000);
-    QByteArray chunk = "start\tend\tclass\tdirection\tname\n";
-    qint64 start = 1;
-    for (int r = 0; r < rows; ++r) {
-        const qint64 end = start + length(random);
-        chunk += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + kClasses[random() % 5] + '\t'
-                 + (random() % 2 ? '+' : '-') + "\tmarker_" + QByteArray::number(r) + '\n';
-        start = end + length(random) / 10;
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
-    file.close();
-    files.emplace(rows, path);
-    return path;
+    return BenchSupport::GeneratedMarkerFile(rows);
 }
 
 void AssignRoles(CFileData* data)

@@ -16,23 +16,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
-# A deterministic bacterial-style annotation: genes of 300 to 1,800 bp with
-# gaps, eight classes, both strands, a name per gene.
 generate() {
-  awk -v rows="$1" 'BEGIN {
-    OFS = "\t"; print "start", "end", "class", "strand", "name"
-    split("cds trna rrna ncrna pseudo repeat mobile regulatory", classes, " ")
-    pos = 1; seed = 12345
-    for (i = 1; i <= rows; i++) {
-      seed = (seed * 1103515245 + 12345) % 2147483648
-      len = 300 + int(seed / 2147483648 * 1500)
-      seed = (seed * 1103515245 + 12345) % 2147483648
-      gap = 10 + int(seed / 2147483648 * 200)
-      cls = classes[1 + (i * 7 + int(seed / 65536)) % 8]
-      print pos, pos + len - 1, cls, (seed % 2 ? "+" : "-"), "g" i
-      pos += len + gap
-    }
-  }' > "$2"
+  "$here/generate-markers.sh" "$1" "$2"
 }
 
 # Runs one step under /usr/bin/time; prints "wall-seconds cpu-seconds

@@ -285,6 +285,14 @@ void CProject::AddView(std::unique_ptr<CViewConfig> view)
     mModified = true;
 }
 
+void CProject::RemoveView(int index)
+{
+    Q_ASSERT(index >= 0 && index < ViewCount());
+    mView[size_t(index)]->Close();
+    mView.erase(mView.begin() + index);
+    mModified = true;
+}
+
 qint32 CProject::NextNewCircleViewNumber()
 {
     const qint32 number = mNextCircleViewNumber;

@@ -74,6 +74,8 @@ public:
     // Points every view's entries of this file's number at this object.
     void UpdateViewFile(CFileData* file);
     void AddView(std::unique_ptr<CViewConfig> view);
+    // Closes the view's window and takes the view out of the project.
+    void RemoveView(int index);
     qint32 NextNewCircleViewNumber();
     qint32 NextNewLinearViewNumber();
     // Index of the first file with the same file number, -1 if none.

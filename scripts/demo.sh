@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main job until the windows exist: build the demo project with the batch
+# The batch demo (what ./run.sh runs without a display): build the demo project with the batch
 # tool and export both of its maps as PNG into out/.
 #
 # usage: scripts/demo.sh [path/to/karyoquill-cli]

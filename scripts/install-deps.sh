@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  desktop-file-utils shared-mime-info
   imagemagick poppler-utils time
 )
 packages+=("$@")

@@ -1,0 +1,88 @@
+// Draws the pictures of the user guide from the real windows, offscreen, with
+// the bundled demo project: scripts/guide-screenshots.sh runs it.
+//
+// usage: guide-screenshots DEMO.kyql OUTPUT_FOLDER
+
+#include "app/AboutDialog.h"
+#include "app/App.h"
+#include "app/CQtDialogServices.h"
+#include "app/ProjectWdw.h"
+#include "dialogs/AKeyPushButton.h"
+#include "dialogs/ImportFieldsPage.h"
+#include "dialogs/ImportFileDlg.h"
+#include "dialogs/ImportFilePage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+bool Save(QWidget& window, const QString& folder, const char* name)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "guide-screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: guide-screenshots DEMO.kyql OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString demo = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(folder);
+
+    CQtDialogServices services;
+    App::Options options;
+    options.preferencesStorage = CPreferences::Storage::MemoryOnly;
+    App app(services, options);
+    app.Initialize();
+    bool ok = true;
+
+    ProjectWdw* project = app.NewDocument();
+    if (!project->Restore(demo))
+        return 1;
+    project->ViewListBox()->topLevelItem(0)->setSelected(true);
+    ok &= Save(*project, folder, "project-window.png");
+
+    AboutDialog about(services);
+    ok &= Save(about, folder, "about-box.png");
+
+    // The import wizard on the bundled gene table, page by page.
+    const QString genes = QFileInfo(demo).absolutePath() + QStringLiteral("/data/klebsiella_KL34_cds.tsv");
+    ImportFileDlg wizard(services, app.Preferences());
+    wizard.FilePage()->FileNameEdit->setText(QFileInfo(genes).fileName());
+    wizard.FilePage()->DirPathEdit->setText(QFileInfo(genes).absolutePath());
+    ok &= Save(wizard, folder, "import-1-file.png");
+    wizard.StartWithFile(genes);
+    ok &= Save(wizard, folder, "import-2-preview.png");
+    wizard.NextButton()->click();
+    for (int role = 0; role < 3; ++role) {
+        wizard.FieldsPage()->DataListBox->setCurrentRow(role);
+        wizard.FieldsPage()->Rows[size_t(role)].SetButton->click();
+    }
+    wizard.FieldsPage()->DataListBox->setCurrentRow(3);
+    ok &= Save(wizard, folder, "import-3-fields.png");
+    wizard.close();
+    project->close();
+    return ok ? 0 : 1;
+}
