@@ -21,22 +21,23 @@ namespace BenchSupport {
 inline const char* const kMarkerClasses[] = {"gene", "tRNA", "rRNA", "repeat", "Pseudo"};
 
 // A generated tab file of five columns (start, end, class of 5 values,
-// direction, name), about 40 bytes a row; one per row count, written once
-// per run.
-inline QString GeneratedMarkerFile(int rows)
+// direction, name), about 40 bytes a row, markers 100 bp to longest bp
+// long; one per row count and length, written once per run. Keep
+// rows x longest under about 4e9 for locations that fit a project file.
+inline QString GeneratedMarkerFile(int rows, int longest = 5000)
 {
     static QTemporaryDir folder;
-    static std::map<int, QString> files;
-    const auto known = files.find(rows);
+    static std::map<std::pair<int, int>, QString> files;
+    const auto known = files.find({rows, longest});
     if (known != files.end())
         return known->second;
 
-    const QString path = folder.filePath(QStringLiteral("markers_%1.tsv").arg(rows));
+    const QString path = folder.filePath(QStringLiteral("markers_%1_%2.tsv").arg(rows).arg(longest));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     std::mt19937 random(rows);
-    std::uniform_int_distribution<int> length(100, 5000);
+    std::uniform_int_distribution<int> length(100, longest);
     QByteArray chunk = "start\tend\tclass\tdirection\tname\n";
     qint64 start = 1;
     for (int r = 0; r < rows; ++r) {
@@ -51,7 +52,7 @@ inline QString GeneratedMarkerFile(int rows)
     }
     file.write(chunk);
     file.close();
-    files.emplace(rows, path);
+    files.emplace(std::make_pair(rows, longest), path);
     return path;
 }
 

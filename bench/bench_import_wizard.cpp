@@ -39,7 +39,7 @@ void Paint(QWidget& window)
 
 void BM_ImportWizardPages(benchmark::State& state)
 {
-    const QString path = BenchSupport::GeneratedMarkerFile(kRows);
+    const QString path = BenchSupport::GeneratedMarkerFile(kRows, 2000);
     CQtDialogServices services;
     CPreferences preferences(QString(), QString(), CPreferences::Storage::MemoryOnly);
     double page2 = 0;

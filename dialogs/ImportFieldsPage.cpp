@@ -57,6 +57,7 @@ ImportFieldsPage::ImportFieldsPage(QWidget* parent) : QWidget(parent)
 {
     ConfigTab = new QTabWidget(this);
     ConfigTab->setObjectName(QStringLiteral("ConfigTab"));
+    ConfigTab->setAccessibleName(QStringLiteral("Field options"));
 
     auto* config = new QWidget;
     DataListBox = new QListWidget(config);

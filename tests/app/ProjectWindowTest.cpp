@@ -323,14 +323,7 @@ TEST_F(ProjectWindow, OpenViewLetterPassesOnWithoutASelection)
 TEST_F(ProjectWindow, EveryControlHasAnAccessibleName)
 {
     ProjectWdw* window = NewWindow();
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->focusPolicy() || control->isWindow() || !control->isVisible())
-            continue;
-        if (qobject_cast<QTreeWidget*>(control->parentWidget()))
-            continue;  // the lists' own viewports and headers
-        EXPECT_FALSE(MWidgetTestTools::AccessibleName(control).isEmpty())
-            << control->metaObject()->className() << " " << control->objectName().toStdString();
-    }
+    MWidgetTestTools::ExpectEveryControlNamed(*window);
     EXPECT_NE(MWidgetTestTools::Find<QPushButton>(*window, QStringLiteral("Import...")), nullptr);
     EXPECT_NE(MWidgetTestTools::Find<QTreeWidget>(*window, QStringLiteral("Files")), nullptr);
     EXPECT_NE(MWidgetTestTools::Find<QTreeWidget>(*window, QStringLiteral("Views")), nullptr);

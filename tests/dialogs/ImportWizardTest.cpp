@@ -329,6 +329,7 @@ TEST_F(ImportWizard, FieldTipsFollowThePointer)
 {
     ImportFileDlg wizard(services, preferences);
     MWidgetTestTools::ShowActive(wizard);
+    MWidgetTestTools::ExpectEveryControlNamed(wizard);
     TipsTextbox* tips = wizard.FieldsPage()->ConfigTipsText;
     EXPECT_EQ(tips->text(), QStringLiteral("Fields marked with a * are required."));
     QEvent enter(QEvent::Enter);

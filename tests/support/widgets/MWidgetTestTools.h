@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QString>
@@ -43,6 +44,21 @@ T* Find(QWidget& root, const QString& name)
     }
     EXPECT_EQ(count, 1) << "controls named \"" << name.toStdString() << "\"";
     return count == 1 ? found : nullptr;
+}
+
+// Every control the user can reach with the keyboard has a name a screen
+// reader can say (the parts of item views aside, which name themselves).
+inline void ExpectEveryControlNamed(QWidget& window)
+{
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus || control->isWindow())
+            continue;
+        if (qobject_cast<QAbstractItemView*>(control->parentWidget()) ||
+            qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
+            continue;
+        EXPECT_FALSE(AccessibleName(control).isEmpty())
+            << control->metaObject()->className() << " " << control->objectName().toStdString();
+    }
 }
 
 }  // namespace MWidgetTestTools
