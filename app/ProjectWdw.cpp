@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/CMenuBar.h"
+#include "app/DrawView.h"
 #include "core/CFileData.h"
 #include "dialogs/AKeyPushButton.h"
 #include "dialogs/IDialogServices.h"
@@ -357,9 +358,11 @@ void ProjectWdw::EditConfig()
         mServices.Beep();
     } else {
         const QString message = MProjectImport::EdtFile(*mProject, row, mServices, mApp.Preferences(), this);
-        if (message.isEmpty())
+        if (message.isEmpty()) {
             RefreshFileRow(row);
-        else
+            // Open maps of the file are drawn from its new reading.
+            RefreshViewWindows(MProjectEdit::ViewsUsingFile(*mProject, row));
+        } else
             ReportFailure(message);
     }
     SetWindowStatus();
@@ -388,24 +391,52 @@ void ProjectWdw::NewLinearView()
 void ProjectWdw::OpenView()
 {
     const int row = SelectedRow(*mViewListBox);
-    if (row < 0)
+    if (row < 0) {
         mServices.Beep();
-    else
-        mProject->View(row)->Open(this);
+    } else {
+        // Building a large map takes a moment.
+        StMouseCursor busy(mServices);
+        mProject->View(row)->Open(*this);
+    }
     SetWindowStatus();
 }
 
-void ProjectWdw::ViewUpdated(CViewConfig* view)
+IViewWindow* ProjectWdw::CreateViewWindow(CViewConfig& view)
+{
+    auto* window = new DrawView(mApp, mServices);
+    view.SetView(window);
+    window->SetProject(this);
+    window->SetConfig(&view);
+    return window;
+}
+
+bool ProjectWdw::RunViewWizard(CViewConfig&, bool)
+{
+    return false;
+}
+
+void ProjectWdw::ViewUpdated(CViewConfig& view)
 {
     for (int j = 0; j < mProject->ViewCount(); ++j) {
-        if (mProject->View(j) == view) {
+        if (mProject->View(j) == &view) {
             if (QTreeWidgetItem* row = mViewListBox->topLevelItem(j))
-                row->setText(0, view->Name());
+                row->setText(0, view.Name());
             mProject->SetModified();
             break;
         }
     }
     EnableMenuItems();
+}
+
+void ProjectWdw::RefreshViewWindows(const QList<CViewConfig*>& views)
+{
+    StMouseCursor busy(mServices);
+    for (CViewConfig* view : views) {
+        if (auto* window = dynamic_cast<DrawView*>(view->View())) {
+            view->MakeViewImage();
+            window->SetConfig(view);
+        }
+    }
 }
 
 bool ProjectWdw::Confirm(const QString& question, const QString& explanation, const QString& action)
@@ -434,7 +465,8 @@ void ProjectWdw::RemoveFile()
     // Nothing is selected afterwards: the next removal needs its own choice.
     mFilesListBox->clearSelection();
     for (CViewConfig* view : changed)
-        ViewUpdated(view);
+        ViewUpdated(*view);
+    RefreshViewWindows(changed);
     UpdateSelectionButtons();
     SetWindowStatus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/AKeyWindow.h"
+#include "views/IViewWindowHost.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ class QTreeWidget;
 // The document window: one per open project. It lists the project's data
 // files and views, imports and reconfigures files, creates, opens and
 // deletes views, and saves the project to its file or restores it.
-class ProjectWdw : public AKeyWindow
+class ProjectWdw : public AKeyWindow, public IViewWindowHost
 {
     Q_OBJECT
 
@@ -46,7 +47,9 @@ public:
     // success; the caller updates the title.
     bool Save(const QString& path);
     // Refreshes the view's row after an edit and marks the project modified.
-    void ViewUpdated(CViewConfig* view);
+    void ViewUpdated(CViewConfig& view) override;
+    IViewWindow* CreateViewWindow(CViewConfig& view) override;
+    bool RunViewWizard(CViewConfig& data, bool editMode) override;
     // Reads a project file into the window; on failure the window keeps its
     // project and file and the user has been told why.
     bool Restore(const QString& path);
@@ -90,6 +93,8 @@ private:
     bool Confirm(const QString& question, const QString& explanation, const QString& action);
     void UpdateSelectionButtons();
     int SelectedRow(const QTreeWidget& list) const;
+    // Redraws the open windows of views whose entries or files changed.
+    void RefreshViewWindows(const QList<CViewConfig*>& views);
     void FileSave();
     void FileSaveAs();
 

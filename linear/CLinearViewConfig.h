@@ -114,6 +114,8 @@ public:
     virtual void DrawMarker();
     virtual void DrawBaseFrame(int firstRowStripe);
 
+    QString Edit(IViewWindowHost& host) override { return EditInWizard(host); }
+    QString NewView(IViewWindowHost& host) override { return NewViewInWizard(host); }
     bool SummaryViewAvailable() const override { return true; }
 
     // The picture; null until MakeViewImage has run.

@@ -319,13 +319,17 @@ int CProject::IndexOfFile(const CFileData* file) const
 
 void CProject::Close()
 {
-    for (const std::unique_ptr<CViewConfig>& view : mView)
-        view->Close();
+    // Last to first, so that the windows close in the reverse of their order.
+    for (auto view = mView.rbegin(); view != mView.rend(); ++view)
+        (*view)->Close();
     mView.clear();
     mFile.clear();
     mRemovedFile.clear();
     mFileFlags.clear();
-    mFileNumbers.clear();
+    // The numbers in use stay taken: the project is not used again, but a
+    // number must never come back.
+    for (auto it = mFileNumbers.begin(); it != mFileNumbers.end(); ++it)
+        it.value() = nullptr;
 }
 
 void CProject::FileUpdate()

@@ -104,12 +104,6 @@ CCircleViewConfig::~CCircleViewConfig()
     mGroup2D.reset();
 }
 
-QString CCircleViewConfig::Edit(ProjectWdw* window)
-{
-    // Editing through the wizard belongs to the windows layer.
-    return CViewConfig::Edit(window);
-}
-
 void CCircleViewConfig::Copy(const CViewConfig& other)
 {
     CViewConfig::Copy(other);
@@ -127,12 +121,6 @@ bool CCircleViewConfig::IsEqual(const CViewConfig& other) const
     return circle && CViewConfig::IsEqual(other) && mDrawScale == circle->mDrawScale
         && mScaleType == circle->mScaleType && mScaleDivides == circle->mScaleDivides
         && mScaleLength == circle->mScaleLength;
-}
-
-QString CCircleViewConfig::NewView(ProjectWdw* window)
-{
-    // Creating through the wizard belongs to the windows layer.
-    return CViewConfig::NewView(window);
 }
 
 std::unique_ptr<CViewConfig> CCircleViewConfig::NewConfig() const

@@ -15,13 +15,13 @@ public:
     explicit CCircleViewConfig(const QString& name = QString());
     ~CCircleViewConfig() override;
 
-    QString Edit(ProjectWdw* window) override;
     // The "vcir" block: the "view" block, then the scale settings.
     QString Save(CBinaryStream& io) override;
     QString Restore(CBinaryStream& io, const IProjectFiles& project) override;
     void Copy(const CViewConfig& other) override;
     bool IsEqual(const CViewConfig& other) const override;
-    QString NewView(ProjectWdw* window) override;
+    QString Edit(IViewWindowHost& host) override { return EditInWizard(host); }
+    QString NewView(IViewWindowHost& host) override { return NewViewInWizard(host); }
     std::unique_ptr<CViewConfig> NewConfig() const override;
     int PlacementTypeCount() const override;
     QString PlacementTypeStr(int placement) const override;

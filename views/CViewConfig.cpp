@@ -4,6 +4,8 @@
 #include "core/CTable.h"
 #include "core/MTextFile.h"
 #include "storage/CPreferences.h"
+#include "views/IViewWindow.h"
+#include "views/IViewWindowHost.h"
 #include "views/CPrinterSetup.h"
 #include "views/CSceneRenderer.h"
 #include "views/IPopupMenu.h"
@@ -71,7 +73,11 @@ CViewConfig::CViewConfig(const QString& name, const QString& printerSettingKey)
     Construct(name);
 }
 
-CViewConfig::~CViewConfig() = default;
+CViewConfig::~CViewConfig()
+{
+    // A view that goes takes its window with it: the window refers to it.
+    CViewConfig::Close();
+}
 
 void CViewConfig::Construct(const QString& name)
 {
@@ -128,14 +134,33 @@ CPreferences* CViewConfig::Preferences()
     return gPreferences;
 }
 
-DrawView* CViewConfig::Open(ProjectWdw*)
+IViewWindow* CViewConfig::Open(IViewWindowHost& host)
 {
+    if (mView == nullptr) {
+        MakeViewImage();
+        mView = host.CreateViewWindow(*this);
+    }
+    if (mView)
+        mView->ShowViewWindow();
     return mView;
 }
 
-QString CViewConfig::Edit(ProjectWdw*)
+QString CViewConfig::Edit(IViewWindowHost&)
 {
     return QString::fromLatin1(kProgramError);
+}
+
+QString CViewConfig::EditInWizard(IViewWindowHost& host)
+{
+    const std::unique_ptr<CViewConfig> edited = Clone();
+    if (!edited)
+        return QString::fromLatin1(kProgramError);
+    if (!host.RunViewWizard(*edited, true))
+        return QString::fromLatin1(kUserCanceled);
+    Copy(*edited);
+    MakeViewImage();
+    host.ViewUpdated(*this);
+    return QString();
 }
 
 int CViewConfig::Count() const
@@ -338,9 +363,14 @@ RgbColor CViewConfig::DrawColor(int index) const
     return mColor.at(size_t(index));
 }
 
-QString CViewConfig::NewView(ProjectWdw*)
+QString CViewConfig::NewView(IViewWindowHost&)
 {
     return QString::fromLatin1(kProgramError);
+}
+
+QString CViewConfig::NewViewInWizard(IViewWindowHost& host)
+{
+    return host.RunViewWizard(*this, false) ? QString() : QString::fromLatin1(kUserCanceled);
 }
 
 std::unique_ptr<CViewConfig> CViewConfig::NewConfig() const
@@ -348,12 +378,12 @@ std::unique_ptr<CViewConfig> CViewConfig::NewConfig() const
     return std::make_unique<CViewConfig>(QString());
 }
 
-void CViewConfig::SetView(DrawView* view)
+void CViewConfig::SetView(IViewWindow* view)
 {
     mView = view;
 }
 
-DrawView* CViewConfig::View() const
+IViewWindow* CViewConfig::View() const
 {
     return mView;
 }
@@ -490,6 +520,10 @@ Group2DRef CViewConfig::GetImage(int) const
 
 void CViewConfig::Close()
 {
+    IViewWindow* window = mView;
+    mView = nullptr;
+    if (window)
+        window->CloseViewWindow();
 }
 
 int CViewConfig::PageCount() const

@@ -15,9 +15,9 @@ class IProjectFiles;
 
 class CFileData;
 class CPreferences;
-class DrawView;
 class IPopupMenu;
-class ProjectWdw;
+class IViewWindow;
+class IViewWindowHost;
 class QObject;
 class QPainter;
 
@@ -42,10 +42,12 @@ public:
     static void SetPreferences(CPreferences* preferences);
     static CPreferences* Preferences();
 
-    // Window and wizard operations. The windows layer provides them; the base
-    // class only keeps track of the open window.
-    virtual DrawView* Open(ProjectWdw* window);
-    virtual QString Edit(ProjectWdw* window);
+    // Shows the view in its window, first building the image and making the
+    // window through the host when it has none; returns the window.
+    virtual IViewWindow* Open(IViewWindowHost& host);
+    // Edits the view in its kind's wizard (EditInWizard); a kind without a
+    // wizard answers "Program error occured".
+    virtual QString Edit(IViewWindowHost& host);
     // The "view" block of the project file: entries (by file number),
     // titles, flags, genome length and print settings. Restoring resolves
     // the file numbers in the project and drops entries whose file is not
@@ -82,10 +84,12 @@ public:
     virtual void UpdateFile(CFileData* file);
     virtual void SetDrawColor(int index, RgbColor color);
     virtual RgbColor DrawColor(int index) const;
-    virtual QString NewView(ProjectWdw* window);
+    // Fills a new view in its kind's wizard (NewViewInWizard); a kind
+    // without a wizard answers "Program error occured".
+    virtual QString NewView(IViewWindowHost& host);
     virtual std::unique_ptr<CViewConfig> NewConfig() const;
-    virtual void SetView(DrawView* view);
-    virtual DrawView* View() const;
+    virtual void SetView(IViewWindow* view);
+    virtual IViewWindow* View() const;
 
     virtual QString PlacementName(int index) const;
     virtual int PlacementTypeCount() const;
@@ -110,6 +114,7 @@ public:
     virtual int ViewWidth() const;
     virtual int ViewHeight() const;
     virtual Group2DRef GetImage(int page) const;
+    // Closes the view's window, if it has one.
     virtual void Close();
 
     virtual int PageCount() const;
@@ -143,6 +148,14 @@ public:
     static const char* const kUserCanceled;       // "User canceled error"
 
 protected:
+    // Runs the kind's wizard on a clone; when finished, the clone's content
+    // replaces this one's, the image is rebuilt and the host is told.
+    // "User canceled error" when cancelled (nothing changed).
+    QString EditInWizard(IViewWindowHost& host);
+    // Runs the kind's wizard on this new view; "User canceled error" when
+    // cancelled (the caller drops the view).
+    QString NewViewInWizard(IViewWindowHost& host);
+
     // Kinds of view name their preference key for print settings before the
     // common construction runs; an empty key is the shared one.
     CViewConfig(const QString& name, const QString& printerSettingKey);
@@ -160,7 +173,7 @@ protected:
     int32_t mMaximumLocate = -1;
     int32_t mLengthUnit = 1;
     std::vector<RgbColor> mColor;
-    DrawView* mView = nullptr;
+    IViewWindow* mView = nullptr;
     std::vector<CMarkerData> mMarker;
     Group2DRef mGroup2D;
     int32_t mPageWidth = 0;

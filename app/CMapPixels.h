@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <set>
+
+class CViewConfig;
+class QPainter;
+
+// Draws parts of a view's map for its window, fast on maps of any size.
+//
+// A map small enough (a circular map, say) is drawn whole once into a bitmap
+// at the screen's pixel ratio; every part of it is then a copy. A tall map
+// (a linear map) is drawn part by part from its vector image, whose stripes
+// keep rendered tiles: a part drawn before costs a copy, and Prefetch draws
+// the parts next to the visible one ahead of time, a little at a time, so
+// that scrolling by a line or a page lands on tiles that are ready.
+class CMapPixels
+{
+public:
+    // Largest whole-map bitmap kept, in bytes.
+    static constexpr qint64 kWholeMapBudget = qint64(64) << 20;
+    // Map rows drawn ahead by one Prefetch step.
+    static constexpr int kPrefetchRows = 128;
+    // How many window heights ahead (and behind) are drawn in advance.
+    static constexpr int kPrefetchWindows = 3;
+
+    // The view whose map is drawn (its image built); null for none. Drops
+    // everything drawn for the one before.
+    void SetView(CViewConfig* view, qreal devicePixelRatio);
+    // Draws the map part with its top left at (left, top) of the map onto
+    // the painter's origin.
+    void Draw(QPainter& painter, int left, int top, const QSize& visible);
+    // Draws one more band next to the visible part in advance; false when
+    // there is nothing left to do for it.
+    bool Prefetch(int left, int top, const QSize& visible);
+    bool HasWholeMap() const { return !mWhole.isNull(); }
+    qreal Ratio() const { return mRatio; }
+
+private:
+    CViewConfig* mView = nullptr;
+    qreal mRatio = 1;
+    QImage mWhole;
+    // Bands of kPrefetchRows map rows drawn ahead for the current map.
+    std::set<int> mPrefetched;
+    QImage mScratch;
+};

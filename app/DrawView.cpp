@@ -1,0 +1,303 @@
+#include "app/DrawView.h"
+
+#include "app/App.h"
+#include "app/CMenuBar.h"
+#include "app/MProductInfo.h"
+#include "app/ProjectWdw.h"
+#include "app/ScrollView.h"
+#include "app/ScrollViewScrollBar.h"
+#include "dialogs/AKeyPushButton.h"
+#include "dialogs/IDialogServices.h"
+#include "dialogs/StMouseCursor.h"
+#include "project/CProject.h"
+#include "views/CViewConfig.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+DrawView::DrawView(App& app, IDialogServices& services) : AKeyWindow(nullptr), mApp(app), mServices(services)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowIcon(MProductInfo::ProductIcon());
+    BuildControls();
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(789, 576 + mMenuBar->sizeHint().height());
+
+    // What the window draws ahead runs only while nothing else waits.
+    mPrefetchTimer.setInterval(0);
+    connect(&mPrefetchTimer, &QTimer::timeout, this, [this] {
+        if (!PrefetchStep())
+            mPrefetchTimer.stop();
+    });
+}
+
+DrawView::~DrawView()
+{
+    if (mConfig)
+        mConfig->SetView(nullptr);
+}
+
+void DrawView::BuildControls()
+{
+    mMenuBar = new CMenuBar(MMenuBars::DrawViewMenuBar(), this);
+    mSaveButton = new AKeyPushButton(QStringLiteral("&Save Image"), this);
+    mSaveButton->setObjectName(QStringLiteral("SaveButton"));
+    mSummaryButton = new AKeyPushButton(QStringLiteral("Summary"), this);
+    mSummaryButton->setObjectName(QStringLiteral("SummaryButton"));
+    mConfigButton = new AKeyPushButton(QStringLiteral("&Config..."), this);
+    mConfigButton->setObjectName(QStringLiteral("ConfigButton"));
+    for (AKeyPushButton* button : {mSaveButton, mSummaryButton, mConfigButton})
+        button->setMinimumWidth(100);
+
+    mGenomeView = new ScrollView(this);
+    mGenomeView->setObjectName(QStringLiteral("GenomeView"));
+    mGenomeView->setAccessibleName(QStringLiteral("Map"));
+    mScrollbarV = new ScrollViewScrollBar(Qt::Vertical, this);
+    mScrollbarV->setObjectName(QStringLiteral("ScrollbarV"));
+    mScrollbarV->setAccessibleName(QStringLiteral("Vertical scroll bar"));
+    mScrollbarH = new ScrollViewScrollBar(Qt::Horizontal, this);
+    mScrollbarH->setObjectName(QStringLiteral("ScrollbarH"));
+    mScrollbarH->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
+    mScrollbarV->SetScrollView(mGenomeView);
+    mScrollbarV->SetScrollDirection(1);
+    mScrollbarH->SetScrollView(mGenomeView);
+    mScrollbarH->SetScrollDirection(0);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(20, 14, 15, 12);
+    buttons->addWidget(mSaveButton);
+    buttons->addStretch(1);
+    buttons->addWidget(mSummaryButton);
+    buttons->addSpacing(17);
+    buttons->addWidget(mConfigButton);
+    auto* map = new QGridLayout;
+    map->setSpacing(0);
+    map->addWidget(mGenomeView, 0, 0);
+    map->addWidget(mScrollbarV, 0, 1);
+    map->addWidget(mScrollbarH, 1, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(mMenuBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(buttons);
+    layout->addLayout(map, 1);
+
+    connect(mGenomeView, &ScrollView::OffsetChaged, this, &DrawView::MakeOffScreenImage);
+    connect(mGenomeView, &ScrollView::Paint, this, &DrawView::PaintMap);
+    connect(mGenomeView, &ScrollView::Resized, this, &DrawView::MakeOffScreenImage);
+    connect(mGenomeView, &ScrollView::WheelTurned, this, &DrawView::ScrollByWheel);
+    connect(mGenomeView, &ScrollView::ScrollKeyPressed, this, &DrawView::ScrollByKey);
+    connect(mSaveButton, &QPushButton::clicked, this, &DrawView::SaveImage);
+    connect(mSummaryButton, &QPushButton::clicked, this, &DrawView::Summary);
+    connect(mConfigButton, &QPushButton::clicked, this, &DrawView::EditConfig);
+
+    mApp.AttachMenuHandlers(*mMenuBar);
+    connect(mMenuBar, &CMenuBar::MenuAboutToShow, this, &DrawView::EnableMenuItems);
+    const QList<QPair<const char*, std::function<void()>>> handlers = {
+        {"FileClose", [this] { close(); }},
+        {"FileSaveImage", [this] { SaveImage(); }},
+        {"FilePrintSetup", [this] { PageSetup(); }},
+        {"FilePrint", [this] { Print(); }},
+        {"EditConfig", [this] { EditConfig(); }},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(mMenuBar->Item(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    EnableMenuItems();
+}
+
+void DrawView::EnableMenuItems()
+{
+    QHash<QString, bool> enabled;
+    for (const char* always : {"FileClose", "FileSaveImage", "FilePrintSetup", "FilePrint", "FileQuit",
+                               "EditConfig", "HelpAboutKaryoquill", "HelpUserGuide"})
+        enabled.insert(QString::fromLatin1(always), true);
+    mMenuBar->EnableOnly(enabled);
+}
+
+void DrawView::SetProject(ProjectWdw* window)
+{
+    mProjectWdw = window;
+    mProject = window ? &window->Project() : nullptr;
+}
+
+void DrawView::SetConfig(CViewConfig* view)
+{
+    StMouseCursor busy(mServices);
+    mConfig = view;
+    if (!mConfig)
+        return;
+    setWindowTitle(QStringLiteral("View: ") + mConfig->Name());
+    mMapPixels.SetView(mConfig, mGenomeView->devicePixelRatioF());
+    mScrollbarV->SetMaximum(mConfig->ViewHeight());
+    mScrollbarH->SetMaximum(mConfig->ViewWidth());
+    SetSummaryButtonStatus();
+    MakeOffScreenImage();
+}
+
+void DrawView::MakeOffScreenImage()
+{
+    const QSize size = mGenomeView->size();
+    const qreal ratio = mGenomeView->devicePixelRatioF();
+    const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
+    if (pixels.isEmpty())
+        return;
+    if (mOffscrn.isNull() || mOffscrn.size() != pixels || mOffscrn.devicePixelRatio() != ratio) {
+        mOffscrn = QImage(pixels, QImage::Format_RGB32);
+        mOffscrn.setDevicePixelRatio(ratio);
+    }
+    mOffscrn.fill(Qt::white);
+    if (!mConfig)
+        return;
+    QPainter painter(&mOffscrn);
+    const QString problem = mConfig->SettingsProblem();
+    if (!problem.isEmpty()) {
+        DrawProblem(painter, problem);
+        return;
+    }
+    // Moved to a screen of another pixel ratio: the map is drawn anew for it.
+    if (ratio != mMapPixels.Ratio())
+        mMapPixels.SetView(mConfig, ratio);
+    mMapPixels.Draw(painter, mGenomeView->ViewLeft(), mGenomeView->ViewTop(), size);
+    painter.end();
+    SchedulePrefetch();
+}
+
+void DrawView::DrawProblem(QPainter& painter, const QString& problem)
+{
+    painter.setPen(Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    const QRect box(24, 24, std::max(mGenomeView->width() - 48, 1), std::max(mGenomeView->height() - 48, 1));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     QStringLiteral("The map of \u201C%1\u201D cannot be drawn from its settings:\n\n%2\n\n"
+                                    "Change them with Config...")
+                         .arg(mConfig->Name(), problem));
+}
+
+void DrawView::SchedulePrefetch()
+{
+    if (!mMapPixels.HasWholeMap())
+        mPrefetchTimer.start();
+}
+
+bool DrawView::PrefetchStep()
+{
+    if (!mConfig || !isVisible())
+        return false;
+    return mMapPixels.Prefetch(mGenomeView->ViewLeft(), mGenomeView->ViewTop(), mGenomeView->size());
+}
+
+void DrawView::PaintMap(QPainter& painter)
+{
+    if (!mOffscrn.isNull())
+        painter.drawImage(0, 0, mOffscrn);
+}
+
+void DrawView::SetSummaryButtonStatus()
+{
+    if (mConfig && mConfig->SummaryViewAvailable()) {
+        mSummaryButton->setVisible(true);
+        mSummaryButton->setText(mConfig->SummaryView() ? QStringLiteral("Detail") : QStringLiteral("Summary"));
+    } else {
+        mSummaryButton->setVisible(false);
+    }
+}
+
+void DrawView::Summary()
+{
+    if (!mConfig)
+        return;
+    {
+        StMouseCursor busy(mServices);
+        mConfig->SetSummaryView(!mConfig->SummaryView());
+    }
+    SetConfig(mConfig);
+    SetSummaryButtonStatus();
+    mGenomeView->update();
+}
+
+void DrawView::ScrollByWheel(QWheelEvent* event)
+{
+    const bool sideways = event->angleDelta().x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    QScrollBar* bar = sideways ? static_cast<QScrollBar*>(mScrollbarH) : mScrollbarV;
+    QWheelEvent forwarded(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                          event->buttons(), event->modifiers() & ~Qt::ShiftModifier, event->phase(),
+                          event->inverted());
+    QCoreApplication::sendEvent(bar, &forwarded);
+    event->accept();
+}
+
+void DrawView::ScrollByKey(QKeyEvent* event)
+{
+    struct Step {
+        int key;
+        QScrollBar* bar;
+        QAbstractSlider::SliderAction action;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, mScrollbarV, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, mScrollbarV, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, mScrollbarV, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, mScrollbarV, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, mScrollbarV, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, mScrollbarV, QAbstractSlider::SliderToMaximum},
+        {Qt::Key_Left, mScrollbarH, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Right, mScrollbarH, QAbstractSlider::SliderSingleStepAdd},
+    };
+    for (const Step& step : steps) {
+        if (step.key == event->key()) {
+            step.bar->triggerAction(step.action);
+            return;
+        }
+    }
+}
+
+void DrawView::SaveImage()
+{
+}
+
+void DrawView::EditConfig()
+{
+}
+
+void DrawView::PageSetup()
+{
+}
+
+void DrawView::Print()
+{
+}
+
+void DrawView::ShowViewWindow()
+{
+    mApp.ShowWindow(this);
+}
+
+void DrawView::CloseViewWindow()
+{
+    close();
+}
+
+void DrawView::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    mPrefetchTimer.stop();
+    if (mConfig) {
+        mConfig->SetView(nullptr);
+        mConfig = nullptr;
+    }
+    mMapPixels.SetView(nullptr, 1);
+    mScrollbarV->SetScrollView(nullptr);
+    mScrollbarH->SetScrollView(nullptr);
+    mOffscrn = QImage();
+    mProject = nullptr;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/CMapPixels.h"
+#include "dialogs/AKeyWindow.h"
+#include "views/IViewWindow.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+
+class App;
+class AKeyPushButton;
+class CMenuBar;
+class CProject;
+class CViewConfig;
+class IDialogServices;
+class ProjectWdw;
+class ScrollView;
+class ScrollViewScrollBar;
+
+// The window of one view: it shows the circular or linear map, scrolled and
+// sized as the user likes, switches a linear map between its summary and
+// detail forms, and carries the commands that edit, export and print it.
+//
+// It keeps a bitmap of exactly the visible part of the map, drawn whenever
+// the view is set, the map scrolls or the window changes size; a paint only
+// copies that bitmap.
+class DrawView : public AKeyWindow, public IViewWindow
+{
+    Q_OBJECT
+
+public:
+    DrawView(App& app, IDialogServices& services);
+    ~DrawView() override;
+
+    // Sets the view and rebuilds what depends on it: title, scroll ranges,
+    // summary button, bitmap.
+    void SetConfig(CViewConfig* view);
+    CViewConfig* Config() const { return mConfig; }
+    // The project window that opened the view, and its project.
+    void SetProject(ProjectWdw* window);
+    ProjectWdw* Project() const { return mProjectWdw; }
+    void SaveImage();
+    // Draws the visible part of the map into the bitmap.
+    void MakeOffScreenImage();
+    void EditConfig();
+    void PageSetup();
+    void Print();
+    void SetSummaryButtonStatus();
+    void Summary();
+    void EnableMenuItems();
+
+    void ShowViewWindow() override;
+    void CloseViewWindow() override;
+
+    const QImage& OffScreenImage() const { return mOffscrn; }
+    ScrollView* GenomeView() const { return mGenomeView; }
+    ScrollViewScrollBar* ScrollbarV() const { return mScrollbarV; }
+    ScrollViewScrollBar* ScrollbarH() const { return mScrollbarH; }
+    AKeyPushButton* SummaryButton() const { return mSummaryButton; }
+    CMenuBar& MenuBar() const { return *mMenuBar; }
+    // Draws the next band next to the visible part ahead of time, as the
+    // window does while the program is idle; false when all is done.
+    bool PrefetchStep();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void PaintMap(QPainter& painter);
+    void ScrollByWheel(QWheelEvent* event);
+    void ScrollByKey(QKeyEvent* event);
+    void SchedulePrefetch();
+    // Draws the reason on the bitmap when the view's settings give no map.
+    void DrawProblem(QPainter& painter, const QString& problem);
+
+    App& mApp;
+    IDialogServices& mServices;
+    CViewConfig* mConfig = nullptr;
+    CProject* mProject = nullptr;
+    QImage mOffscrn;
+    QPointer<ProjectWdw> mProjectWdw;
+
+    CMapPixels mMapPixels;
+    QTimer mPrefetchTimer;
+    CMenuBar* mMenuBar = nullptr;
+    AKeyPushButton* mSaveButton = nullptr;
+    AKeyPushButton* mSummaryButton = nullptr;
+    AKeyPushButton* mConfigButton = nullptr;
+    ScrollView* mGenomeView = nullptr;
+    ScrollViewScrollBar* mScrollbarV = nullptr;
+    ScrollViewScrollBar* mScrollbarH = nullptr;
+};
