@@ -16,7 +16,7 @@ void CMapPixels::SetView(CViewConfig* view, qreal devicePixelRatio)
         return;
     const qint64 width = qint64(std::ceil(mView->ViewWidth() * mRatio));
     const qint64 height = qint64(std::ceil(mView->ViewHeight() * mRatio));
-    if (width < 1 || height < 1 || width * height * 4 > kWholeMapBudget)
+    if (width < 1 || height < 1 || width * height > kWholeMapPixels)
         return;
     mWhole = QImage(int(width), int(height), QImage::Format_RGB32);
     if (mWhole.isNull())

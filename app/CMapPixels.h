@@ -10,7 +10,7 @@ class QPainter;
 
 // Draws parts of a view's map for its window, fast on maps of any size.
 //
-// A map small enough (a circular map, say) is drawn whole once into a bitmap
+// A map not much larger than a window (a circular map, say) is drawn whole once into a bitmap
 // at the screen's pixel ratio; every part of it is then a copy. A tall map
 // (a linear map) is drawn part by part from its vector image, whose stripes
 // keep rendered tiles: a part drawn before costs a copy, and Prefetch draws
@@ -19,8 +19,9 @@ class QPainter;
 class CMapPixels
 {
 public:
-    // Largest whole-map bitmap kept, in bytes.
-    static constexpr qint64 kWholeMapBudget = qint64(64) << 20;
+    // Largest map kept as one bitmap, in device pixels: drawing it whole
+    // must cost little more than drawing a window of it.
+    static constexpr qint64 kWholeMapPixels = 4000000;
     // Map rows drawn ahead by one Prefetch step.
     static constexpr int kPrefetchRows = 128;
     // How many window heights ahead (and behind) are drawn in advance.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CMapPixels.h"
+#include "app/ProjectWdw.h"
 #include "dialogs/AKeyWindow.h"
 #include "views/IViewWindow.h"
 
@@ -14,7 +15,6 @@ class CMenuBar;
 class CProject;
 class CViewConfig;
 class IDialogServices;
-class ProjectWdw;
 class ScrollView;
 class ScrollViewScrollBar;
 

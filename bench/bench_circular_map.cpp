@@ -6,6 +6,7 @@
 // /usr/bin/time -v to see the peak memory of its scene, e.g.
 //   bench_circular_map --benchmark_filter='Build/1000000'
 
+#include "bench/BenchMaps.h"
 #include "bench/BenchSupport.h"
 #include "core/CFileData.h"
 #include "views/CCircleViewConfig.h"
@@ -24,51 +25,8 @@
 
 namespace {
 
-constexpr int kGenomeLength = 5000000;
-const char* const kClasses[] = {"cds", "rrna", "trna", "repeat", "ncrna"};
-
-struct LoadedFile
-{
-    QTemporaryDir dir;
-    std::unique_ptr<CFileData> data;
-};
-
-// One loaded file per size, kept for the whole run.
-CFileData& DataFile(int markers)
-{
-    static std::map<int, std::unique_ptr<LoadedFile>> files;
-    auto& slot = files[markers];
-    if (!slot) {
-        slot = std::make_unique<LoadedFile>();
-        const QString path = slot->dir.filePath("markers.tsv");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the benchmark data");
-        std::mt19937 random(42);
-        QByteArray text = "start\tend\tclass\tstrand\tname\n";
-        text.reserve(qsizetype(markers) * 40);
-        for (int i = 0; i < markers; ++i) {
-            const int start = int(random() % (kGenomeLength - 3000));
-            const int end = start + 100 + int(random() % 2900);
-            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + kClasses[random() % 5] + '\t'
-                + (random() % 2 ? '+' : '-') + "\tm" + QByteArray::number(i) + '\n';
-        }
-        file.write(text);
-        file.close();
-        slot->data = BenchSupport::LoadMarkerFile(path);
-    }
-    return *slot->data;
-}
-
-std::unique_ptr<CCircleViewConfig> MakeView(CFileData& file)
-{
-    auto view = std::make_unique<CCircleViewConfig>(QStringLiteral("Benchmark map"));
-    const RgbColor colors[] = {0xE41A1C, 0x377EB8, 0x4DAF4A, 0x984EA3, 0xFF7F00};
-    for (int ring = 0; ring < 5; ++ring)
-        view->Add(&file, kClasses[ring], kClasses[ring], ring, colors[ring]);
-    view->SetGenomeLength(kGenomeLength);
-    return view;
-}
+const auto& DataFile = BenchMaps::CircularMarkerFile;
+const auto& MakeView = BenchMaps::MakeCircularView;
 
 // Pick up, sort and build the scene.
 void Build(benchmark::State& state)

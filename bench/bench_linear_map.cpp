@@ -1,4 +1,5 @@
 // Building, paging and painting a linear map of a million markers over 5 Mbp.
+#include "bench/BenchMaps.h"
 #include "bench/BenchSupport.h"
 #include "core/CFileData.h"
 #include "linear/CLinearViewConfig.h"
@@ -18,50 +19,8 @@
 
 namespace {
 
-constexpr int kGenome = 5000000;
-constexpr int kMarkers = 1000000;
-
-// One data file of a million markers (80 % class "cds", 20 % "repeat"),
-// 100 bp to 3 kbp long, with names and directions; loaded once.
-CFileData& MarkerFile()
-{
-    static QTemporaryDir dir;
-    static std::unique_ptr<CFileData> data;
-    if (data)
-        return *data;
-    const QString path = dir.filePath(QStringLiteral("markers.tsv"));
-    {
-        QRandomGenerator random(7);
-        QByteArray text = "start\tend\tclass\tdirection\tname\n";
-        text.reserve(kMarkers * 40);
-        for (int i = 0; i < kMarkers; ++i) {
-            const int start = random.bounded(kGenome - 3000);
-            const int end = start + 100 + random.bounded(2900);
-            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t'
-                + (random.bounded(5) == 0 ? "repeat" : "cds") + '\t' + (random.bounded(2) ? "+" : "-") + "\tgene"
-                + QByteArray::number(i) + '\n';
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            qFatal("cannot write the marker file");
-    }
-    data = BenchSupport::LoadMarkerFile(path);
-    return *data;
-}
-
-std::unique_ptr<CLinearViewConfig> MakeView(int scale, bool names)
-{
-    auto view = std::make_unique<CLinearViewConfig>(QStringLiteral("Benchmark map"));
-    CFileData& data = MarkerFile();
-    view->Add(&data, "cds", "CDS", CLinearViewConfig::kBottom, CLinearViewConfig::kArrow, 0x2040E0);
-    view->Add(&data, "repeat", "Repeat", CLinearViewConfig::kUpper, 0, 0xE04020);
-    view->SetGenomeLength(kGenome);
-    view->SetStartLocate(0);
-    view->SetEndLocate(kGenome);
-    view->SetScale(scale);
-    view->SetDrawMarkerNames(names);
-    return view;
-}
+const auto& MakeView = BenchMaps::MakeLinearView;
+const auto& MarkerFile = BenchMaps::LinearMarkerFile;
 
 // Both row scales (50 and 500 rows), each with and without names.
 void ScalesWithAndWithoutNames(benchmark::internal::Benchmark* benchmark)

@@ -285,11 +285,11 @@ TEST_F(ViewWindow, SettingsThatGiveNoMapAreExplainedInTheWindow)
 TEST_F(ViewWindow, PrefetchDrawsTheNeighbouringPartsAhead)
 {
     ProjectWdw* window = DemoWindow();
-    // Rows of 20 bp: a map too tall to be kept as one bitmap.
-    static_cast<CLinearViewConfig*>(window->Project().View(1))->SetScale(20);
+    // Rows of 500 bp: a map too tall to be kept as one bitmap.
+    static_cast<CLinearViewConfig*>(window->Project().View(1))->SetScale(500);
     DrawView* linear = Open(*window, 1);
     ASSERT_NE(linear, nullptr);
-    ASSERT_GT(linear->Config()->ViewHeight(), 20000);
+    ASSERT_GT(linear->Config()->ViewHeight(), 5000);
     int steps = 0;
     while (linear->PrefetchStep() && steps < 1000)
         ++steps;

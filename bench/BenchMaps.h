@@ -1,0 +1,113 @@
+#pragma once
+
+// The maps the benchmarks of maps and windows share: a linear map of a
+// million markers over 5 Mbp, and circular maps of markers on five rings.
+
+#include "bench/BenchSupport.h"
+#include "core/CFileData.h"
+#include "linear/CLinearViewConfig.h"
+#include "views/CCircleViewConfig.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <random>
+
+namespace BenchMaps {
+
+// Both maps cover 5 Mbp.
+inline constexpr int kGenomeLength = 5000000;
+inline constexpr int kMarkers = 1000000;
+
+// One data file of a million markers (80 % class "cds", 20 % "repeat"),
+// 100 bp to 3 kbp long, with names and directions; loaded once.
+inline CFileData& LinearMarkerFile()
+{
+    static QTemporaryDir dir;
+    static std::unique_ptr<CFileData> data;
+    if (data)
+        return *data;
+    const QString path = dir.filePath(QStringLiteral("markers.tsv"));
+    {
+        QRandomGenerator random(7);
+        QByteArray text = "start\tend\tclass\tdirection\tname\n";
+        text.reserve(kMarkers * 40);
+        for (int i = 0; i < kMarkers; ++i) {
+            const int start = random.bounded(kGenomeLength - 3000);
+            const int end = start + 100 + random.bounded(2900);
+            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t'
+                + (random.bounded(5) == 0 ? "repeat" : "cds") + '\t' + (random.bounded(2) ? "+" : "-") + "\tgene"
+                + QByteArray::number(i) + '\n';
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write the marker file");
+    }
+    data = BenchSupport::LoadMarkerFile(path);
+    return *data;
+}
+
+inline std::unique_ptr<CLinearViewConfig> MakeLinearView(int scale, bool names)
+{
+    auto view = std::make_unique<CLinearViewConfig>(QStringLiteral("Benchmark map"));
+    CFileData& data = LinearMarkerFile();
+    view->Add(&data, "cds", "CDS", CLinearViewConfig::kBottom, CLinearViewConfig::kArrow, 0x2040E0);
+    view->Add(&data, "repeat", "Repeat", CLinearViewConfig::kUpper, 0, 0xE04020);
+    view->SetGenomeLength(kGenomeLength);
+    view->SetStartLocate(0);
+    view->SetEndLocate(kGenomeLength);
+    view->SetScale(scale);
+    view->SetDrawMarkerNames(names);
+    return view;
+}
+
+inline const char* const kClasses[] = {"cds", "rrna", "trna", "repeat", "ncrna"};
+
+struct LoadedFile
+{
+    QTemporaryDir dir;
+    std::unique_ptr<CFileData> data;
+};
+
+// One loaded file per size, kept for the whole run.
+inline CFileData& CircularMarkerFile(int markers)
+{
+    static std::map<int, std::unique_ptr<LoadedFile>> files;
+    auto& slot = files[markers];
+    if (!slot) {
+        slot = std::make_unique<LoadedFile>();
+        const QString path = slot->dir.filePath("markers.tsv");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the benchmark data");
+        std::mt19937 random(42);
+        QByteArray text = "start\tend\tclass\tstrand\tname\n";
+        text.reserve(qsizetype(markers) * 40);
+        for (int i = 0; i < markers; ++i) {
+            const int start = int(random() % (kGenomeLength - 3000));
+            const int end = start + 100 + int(random() % 2900);
+            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + kClasses[random() % 5] + '\t'
+                + (random() % 2 ? '+' : '-') + "\tm" + QByteArray::number(i) + '\n';
+        }
+        file.write(text);
+        file.close();
+        slot->data = BenchSupport::LoadMarkerFile(path);
+    }
+    return *slot->data;
+}
+
+inline std::unique_ptr<CCircleViewConfig> MakeCircularView(CFileData& file)
+{
+    auto view = std::make_unique<CCircleViewConfig>(QStringLiteral("Benchmark map"));
+    const RgbColor colors[] = {0xE41A1C, 0x377EB8, 0x4DAF4A, 0x984EA3, 0xFF7F00};
+    for (int ring = 0; ring < 5; ++ring)
+        view->Add(&file, kClasses[ring], kClasses[ring], ring, colors[ring]);
+    view->SetGenomeLength(kGenomeLength);
+    return view;
+}
+
+}  // namespace BenchMaps
