@@ -3,6 +3,7 @@
 #include "core/CFileData.h"
 #include "core/MTextFile.h"
 #include "linear/CLinearShape.h"
+#include "linear/CRankTable.h"
 #include "linear/MLinearViewRules.h"
 #include "views/CMarkerDataSortLocFunc.h"
 #include "views/CTextMeasure.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cmath>
 #include <stdexcept>
 #include "storage/CBinaryFileTool.h"
@@ -314,21 +314,8 @@ void CLinearViewConfig::DrawMarker()
     const double end = EndLocate();
     const double scale = mScale;
     const int firstRowStripe = mImage->Count();
-    const int rankCount = std::max(mMaximumRankCount, 1);
     const int initialRanks = mDrawBottom ? mMinimumRankCount : 0;
-    // x (row coordinates) up to which each rank of each row is taken, kept
-    // for the rows from firstLiveRow on: markers come sorted by their lower
-    // end, so no marker after one that starts in a row reaches a row above
-    // it. The table thus spans the longest marker, not the whole map.
-    std::deque<int> rankEnd;
-    int firstLiveRow = 0;
-    const auto ranksOfRow = [&](int row) {
-        Q_ASSERT(row >= firstLiveRow);
-        const size_t at = size_t(row - firstLiveRow) * size_t(rankCount);
-        if (rankEnd.size() < at + size_t(rankCount))
-            rankEnd.resize(at + size_t(rankCount), 0);
-        return rankEnd.begin() + qsizetype(at);
-    };
+    CRankTable rankTable(mMaximumRankCount);
 
     const auto ensureRowStripes = [&](int row) {
         while (mImage->Count() <= firstRowStripe + row)
@@ -350,11 +337,7 @@ void CLinearViewConfig::DrawMarker()
         pieceStart -= row * scale;
         double pieceEnd = (clippedEnd - start) - row * scale;
         int rank = -1;
-        if (row > firstLiveRow) {
-            const size_t dropped = std::min(rankEnd.size(), size_t(row - firstLiveRow) * size_t(rankCount));
-            rankEnd.erase(rankEnd.begin(), rankEnd.begin() + qsizetype(dropped));
-            firstLiveRow = row;
-        }
+        rankTable.StartAt(row);
 
         while (row < mMapCount) {
             ensureRowStripes(row);
@@ -366,21 +349,14 @@ void CLinearViewConfig::DrawMarker()
                 if (side == kUpper) {
                     DrawUpper(x, kAxisY, width, marker.DrawColor);
                 } else if (side == kBottom) {
-                    const auto ranks = ranksOfRow(row);
-                    if (rank < 0) {
-                        rank = 0;
-                        for (int k = 0; k < rankCount; ++k) {
-                            if (ranks[k] <= x) {
-                                rank = k;
-                                break;
-                            }
-                        }
-                    }
+                    if (rank < 0)
+                        rank = rankTable.FreeRank(row, x);
                     const int extent = DrawBottom(x, kAxisY, width, rank, type, marker.Direction, marker.Name,
                                                   marker.DrawColor);
-                    // A rank taken from a wider table (rank counts changed in a file) stays unrecorded.
-                    if (rank < rankCount)
-                        ranks[rank] = lastPiece ? std::max(ranks[rank], x + extent) : kAxisLength;
+                    if (lastPiece)
+                        rankTable.Take(row, rank, x + extent);
+                    else
+                        rankTable.TakeTo(row, rank, kAxisLength);
                     if (mImage->Height(-1) < rank + 1)
                         mImage->SetHeight(-1, rank + 1);
                 }
