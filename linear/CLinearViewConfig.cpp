@@ -3,13 +3,13 @@
 #include "core/CFileData.h"
 #include "core/MTextFile.h"
 #include "linear/CLinearShape.h"
+#include "linear/CRankTable.h"
 #include "linear/MLinearViewRules.h"
 #include "views/CMarkerDataSortLocFunc.h"
 #include "views/CTextMeasure.h"
 #include "views/CurveShape.h"
 #include "views/IPopupMenu.h"
 #include "views/MShape.h"
-#include "views/MStringShapeExt.h"
 #include "views/RectShape.h"
 #include "views/SortedArray.h"
 #include "views/StringShape.h"
@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cmath>
 #include <stdexcept>
 #include "storage/CBinaryFileTool.h"
@@ -44,41 +43,12 @@ constexpr int kPreviewLeft = 45;
 constexpr int kPreviewRowWidth = 200;
 constexpr double kPreviewSampleSpan = 199;
 
-StringShapeRef Text(const QString& text, const QString& font, double size, double x, double y, int code)
-{
-    auto shape = std::make_shared<StringShape>();
-    shape->SetTextFont(font);
-    shape->SetTextSize(size);
-    MStringShapeExt::SetString(*shape, text, x, y, code);
-    return shape;
-}
-
-CurveShapeRef Line(double x1, double y1, double x2, double y2)
-{
-    auto line = std::make_shared<CurveShape>();
-    line->SetX(x1);
-    line->SetY(y1);
-    line->SetX2(x2);
-    line->SetY2(y2);
-    return line;
-}
-
 CurveShapeRef GridLine(double x, double y1, double y2)
 {
-    auto line = Line(x, y1, x, y2);
+    auto line = MShape::MakeLine(x, y1, x, y2);
     line->SetBorderColor(CLinearViewConfig::kGridColor);
     line->SetBorderWidth(kGridWidth);
     return line;
-}
-
-// An outline only: the default border colour and width, nothing filled.
-RectShapeRef FrameRect(double left, double top, double width, double height)
-{
-    auto rect = std::make_shared<RectShape>();
-    MShape::SetRect(*rect, left, top, width, height);
-    rect->SetBorder(100);
-    rect->SetFill(0);
-    return rect;
 }
 
 QString LocationLabel(qint64 location)
@@ -277,7 +247,7 @@ void CLinearViewConfig::DrawViewTitle(int& y)
 {
     constexpr int kTitleHeight = 30;
     mImage->NewImage(y, kTitleHeight);
-    mImage->Append(Text(Name(), QStringLiteral("Arial"), 20, kViewWidth / 2, y, kCentreOnTop));
+    mImage->Append(MShape::MakeText(Name(), QStringLiteral("Arial"), 20, kViewWidth / 2, y, kCentreOnTop));
     y += kTitleHeight;
 }
 
@@ -286,14 +256,14 @@ void CLinearViewConfig::DrawLegendFrame(int& y)
     const int top = y;
     const int count = Count();
     mImage->NewImage(top, 0);
-    mImage->Append(Text(LegendTitle(), QStringLiteral("Arial"), 15, kViewWidth / 2, top, kCentreOnTop));
+    mImage->Append(MShape::MakeText(LegendTitle(), QStringLiteral("Arial"), 15, kViewWidth / 2, top, kCentreOnTop));
     for (int i = 0; i < count; ++i) {
         const int a = top + 30 + 15 * i;
         DrawTypedMarker(Type(i), 330, a, 10, SampleDirection(i, true), DrawColor(i));
-        mImage->Append(Text(LegendName(i), QStringLiteral("Arial"), 12, 370, a + 6, kBeginOnBaseline));
+        mImage->Append(MShape::MakeText(LegendName(i), QStringLiteral("Arial"), 12, 370, a + 6, kBeginOnBaseline));
     }
     const int frameHeight = 30 + 15 * count;
-    mImage->Append(FrameRect(kViewWidth / 2 - 100, top, 200, frameHeight));
+    mImage->Append(MShape::MakeOutline(kViewWidth / 2 - 100, top, 200, frameHeight));
     mImage->SetHeight(-1, frameHeight);
     y = top + 45 + 15 * count;
 }
@@ -314,21 +284,8 @@ void CLinearViewConfig::DrawMarker()
     const double end = EndLocate();
     const double scale = mScale;
     const int firstRowStripe = mImage->Count();
-    const int rankCount = std::max(mMaximumRankCount, 1);
     const int initialRanks = mDrawBottom ? mMinimumRankCount : 0;
-    // x (row coordinates) up to which each rank of each row is taken, kept
-    // for the rows from firstLiveRow on: markers come sorted by their lower
-    // end, so no marker after one that starts in a row reaches a row above
-    // it. The table thus spans the longest marker, not the whole map.
-    std::deque<int> rankEnd;
-    int firstLiveRow = 0;
-    const auto ranksOfRow = [&](int row) {
-        Q_ASSERT(row >= firstLiveRow);
-        const size_t at = size_t(row - firstLiveRow) * size_t(rankCount);
-        if (rankEnd.size() < at + size_t(rankCount))
-            rankEnd.resize(at + size_t(rankCount), 0);
-        return rankEnd.begin() + qsizetype(at);
-    };
+    CRankTable rankTable(mMaximumRankCount);
 
     const auto ensureRowStripes = [&](int row) {
         while (mImage->Count() <= firstRowStripe + row)
@@ -350,11 +307,7 @@ void CLinearViewConfig::DrawMarker()
         pieceStart -= row * scale;
         double pieceEnd = (clippedEnd - start) - row * scale;
         int rank = -1;
-        if (row > firstLiveRow) {
-            const size_t dropped = std::min(rankEnd.size(), size_t(row - firstLiveRow) * size_t(rankCount));
-            rankEnd.erase(rankEnd.begin(), rankEnd.begin() + qsizetype(dropped));
-            firstLiveRow = row;
-        }
+        rankTable.StartAt(row);
 
         while (row < mMapCount) {
             ensureRowStripes(row);
@@ -366,21 +319,14 @@ void CLinearViewConfig::DrawMarker()
                 if (side == kUpper) {
                     DrawUpper(x, kAxisY, width, marker.DrawColor);
                 } else if (side == kBottom) {
-                    const auto ranks = ranksOfRow(row);
-                    if (rank < 0) {
-                        rank = 0;
-                        for (int k = 0; k < rankCount; ++k) {
-                            if (ranks[k] <= x) {
-                                rank = k;
-                                break;
-                            }
-                        }
-                    }
+                    if (rank < 0)
+                        rank = rankTable.FreeRank(row, x);
                     const int extent = DrawBottom(x, kAxisY, width, rank, type, marker.Direction, marker.Name,
                                                   marker.DrawColor);
-                    // A rank taken from a wider table (rank counts changed in a file) stays unrecorded.
-                    if (rank < rankCount)
-                        ranks[rank] = lastPiece ? std::max(ranks[rank], x + extent) : kAxisLength;
+                    if (lastPiece)
+                        rankTable.Take(row, rank, x + extent);
+                    else
+                        rankTable.TakeTo(row, rank, kAxisLength);
                     if (mImage->Height(-1) < rank + 1)
                         mImage->SetHeight(-1, rank + 1);
                 }
@@ -421,7 +367,7 @@ void CLinearViewConfig::DrawUpper(int x, int y, int width, RgbColor color)
         bar->SetFillColor(color);
         mImage->Append(bar);
     } else {
-        auto tick = Line(x + kLeftMargin, y - 7, x + kLeftMargin, y - 2);
+        auto tick = MShape::MakeLine(x + kLeftMargin, y - 7, x + kLeftMargin, y - 2);
         tick->SetBorderColor(color);
         mImage->Append(tick);
     }
@@ -433,7 +379,7 @@ int CLinearViewConfig::DrawBottom(int x, int y, int width, int rank, int type, i
     int extent = std::max(width, 1);
     if (SummaryView()) {
         const double lineY = y + 3 * rank + 2;
-        auto line = Line(x + kLeftMargin, lineY, x + kLeftMargin + extent, lineY);
+        auto line = MShape::MakeLine(x + kLeftMargin, lineY, x + kLeftMargin + extent, lineY);
         line->SetBorderColor(color);
         mImage->Append(line);
         return extent + 1;
@@ -530,7 +476,7 @@ void CLinearViewConfig::DrawBaseFrame(int firstRowStripe)
         lines.mHeight = height;
         for (int j = 0; j <= 10; ++j)
             lines.mGrid[size_t(j)] = GridLine(80 * j, j % 5 == 0 ? 6 : 10, height);
-        auto axis = Line(0, kAxisY, kAxisLength, kAxisY);
+        auto axis = MShape::MakeLine(0, kAxisY, kAxisLength, kAxisY);
         axis->SetBorderWidth(kGridWidth);
         lines.mAxis = axis;
         return lines;
@@ -563,7 +509,7 @@ void CLinearViewConfig::DrawBaseFrame(int firstRowStripe)
                 if (j % 5 == 0) {
                     const int code = j == 0 ? kBeginOnBaseline : j == 5 ? kCentreOnBaseline : kEndOnBaseline;
                     const double p = std::trunc(rowStart + j * scale / 10);
-                    frame->Append(Text(label(qint64(p)), font, 10, 80 * j, 6, code));
+                    frame->Append(MShape::MakeText(label(qint64(p)), font, 10, 80 * j, 6, code));
                 }
             }
             frame->Append(lines.mAxis);
@@ -579,7 +525,7 @@ void CLinearViewConfig::DrawBaseFrame(int firstRowStripe)
                 frame->Append(GridLine(80 * j, labelled ? 6 : 10, rowHeight));
                 if (labelled) {
                     const int code = j == 0 ? kBeginOnBaseline : j == 5 ? kCentreOnBaseline : kEndOnBaseline;
-                    frame->Append(Text(label(qint64(p)), font, 10, 80 * j, 6, code));
+                    frame->Append(MShape::MakeText(label(qint64(p)), font, 10, 80 * j, 6, code));
                 }
                 continue;
             }
@@ -587,14 +533,14 @@ void CLinearViewConfig::DrawBaseFrame(int firstRowStripe)
             axisEnd = (end - rowStart) / scale * kAxisLength;
             const QString endLabel = label(qint64(end));
             if (axisEnd + TextWidth(endLabel, font, 10) < kAxisLength)
-                frame->Append(Text(endLabel, font, 10, axisEnd, 6, kBeginOnBaseline));
+                frame->Append(MShape::MakeText(endLabel, font, 10, axisEnd, 6, kBeginOnBaseline));
             else
-                frame->Append(Text(endLabel, font, 10, kAxisLength, 6, kEndOnBaseline));
+                frame->Append(MShape::MakeText(endLabel, font, 10, kAxisLength, 6, kEndOnBaseline));
             frame->Append(GridLine(axisEnd, 6, rowHeight));
             break;
         }
 
-        auto axis = Line(0, kAxisY, axisEnd, kAxisY);
+        auto axis = MShape::MakeLine(0, kAxisY, axisEnd, kAxisY);
         axis->SetBorderWidth(kGridWidth);
         frame->Append(axis);
         frame->SetX(kLeftMargin);
@@ -675,12 +621,13 @@ void CLinearViewConfig::MakePreviewImage()
     const int right = kPreviewLeft + kPreviewRowWidth;
     const int middle = kPreviewLeft + kPreviewRowWidth / 2;
 
-    mPreview->Append(FrameRect(kPreviewLeft, 150, kPreviewRowWidth, 65));
+    mPreview->Append(MShape::MakeOutline(kPreviewLeft, 150, kPreviewRowWidth, 65));
     for (const int x : {kPreviewLeft, middle, right})
-        mPreview->Append(Line(x, 135, x, 214));
-    mPreview->Append(Text(LocationLabel(0), font, 10, kPreviewLeft, 135, kBeginOnBaseline));
-    mPreview->Append(Text(LocationLabel(qint64(double(mScale) / 2)), font, 10, middle, 135, kCentreOnBaseline));
-    mPreview->Append(Text(LocationLabel(mScale), font, 10, right, 135, kEndOnBaseline));
+        mPreview->Append(MShape::MakeLine(x, 135, x, 214));
+    mPreview->Append(MShape::MakeText(LocationLabel(0), font, 10, kPreviewLeft, 135, kBeginOnBaseline));
+    mPreview->Append(
+        MShape::MakeText(LocationLabel(qint64(double(mScale) / 2)), font, 10, middle, 135, kCentreOnBaseline));
+    mPreview->Append(MShape::MakeText(LocationLabel(mScale), font, 10, right, 135, kEndOnBaseline));
 
     int upperCount = 0;
     int bottomCount = 0;
@@ -720,7 +667,7 @@ void CLinearViewConfig::MakePreviewImage()
                 width = int(bottomWidth - MShape::OvalArrowWidth(kMarkerHeight));
             DrawTypedMarker(Type(i), x, y + 3, width, direction, color);
             if (mDrawMarkerNames)
-                mImage->Append(Text(LegendName(i), font, 10, x, y + 10, kBeginOnTop));
+                mImage->Append(MShape::MakeText(LegendName(i), font, 10, x, y + 10, kBeginOnTop));
             ++bottomIndex;
         }
     }
@@ -728,17 +675,17 @@ void CLinearViewConfig::MakePreviewImage()
     mImage = picture;
 
     if (DrawTitle())
-        mPreview->Append(Text(Name(), font, 20, middle, 20, kCentreOnBaseline));
+        mPreview->Append(MShape::MakeText(Name(), font, 20, middle, 20, kCentreOnBaseline));
 
     if (DrawLegendTitle()) {
-        mPreview->Append(FrameRect(kPreviewLeft, 30, kPreviewRowWidth, 60));
-        mPreview->Append(Text(LegendTitle(), font, 12, middle, 45, kCentreOnBaseline));
+        mPreview->Append(MShape::MakeOutline(kPreviewLeft, 30, kPreviewRowWidth, 60));
+        mPreview->Append(MShape::MakeText(LegendTitle(), font, 12, middle, 45, kCentreOnBaseline));
         mImage = std::make_shared<CStripedVectorImage>();
         mImage->NewImage(0, 0);
         for (int i = 0; i < std::min(Count(), 3); ++i) {
             const int q = 45 + 12 * i;
             DrawTypedMarker(Type(i), 75, q + 6, 10, SampleDirection(i, true), DrawColor(i));
-            mImage->Append(Text(LegendName(i), font, 10, 95, q + 12, kBeginOnBaseline));
+            mImage->Append(MShape::MakeText(LegendName(i), font, 10, 95, q + 12, kBeginOnBaseline));
         }
         mPreview->Append(mImage->NthImage(0));
         mImage = picture;

@@ -7,7 +7,6 @@
 #include "views/MCircleViewRules.h"
 #include "views/MViewRules.h"
 #include "views/MShape.h"
-#include "views/MStringShapeExt.h"
 #include "views/OvalShape.h"
 #include "views/RectShape.h"
 #include "views/SortedArray.h"
@@ -55,15 +54,6 @@ std::vector<int32_t> SplitRadii(const char* text)
     for (int value : MTextFile::SplitIntegers(QString::fromLatin1(text), QStringLiteral(",")))
         radii.push_back(value);
     return radii;
-}
-
-StringShapeRef MakeText(const QString& text, const QString& font, int size, double x, double y, int code)
-{
-    auto shape = std::make_shared<StringShape>();
-    shape->SetTextFont(font);
-    shape->SetTextSize(size);
-    MStringShapeExt::SetString(*shape, text, x, y, code);
-    return shape;
 }
 
 // A legend swatch in the entry's colour: square for a ring, round like a pin head.
@@ -407,7 +397,7 @@ void CCircleViewConfig::DrawMarkerScale()
             code += 12;
         else
             code += 8;
-        StringShapeRef text = MakeText(label(i), QStringLiteral("Arial"), 10, x1, y1, code);
+        StringShapeRef text = MShape::MakeText(label(i), QStringLiteral("Arial"), 10, x1, y1, code);
         measure.SetFont(text->TextFont(), text->TextSize(), false, false, false);
         const double halfWidth = measure.Width(text->Text()) / 2;
         const Box box{text->X() - halfWidth, text->Y() - measure.Ascent(), text->X() + halfWidth,
@@ -426,12 +416,12 @@ void CCircleViewConfig::DrawMarkerScale()
 
 void CCircleViewConfig::DrawViewTitle()
 {
-    mGroup2D->Append(MakeText(Name(), QStringLiteral("Arial"), 20, kCenterX, 20, 0));
+    mGroup2D->Append(MShape::MakeText(Name(), QStringLiteral("Arial"), 20, kCenterX, 20, 0));
 }
 
 void CCircleViewConfig::DrawLegendFrame()
 {
-    mGroup2D->Append(MakeText(LegendTitle(), QStringLiteral("Arial"), 15, 720, 70, 0));
+    mGroup2D->Append(MShape::MakeText(LegendTitle(), QStringLiteral("Arial"), 15, 720, 70, 0));
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         const int y = 70 + 15 * (i + 1);
@@ -439,13 +429,9 @@ void CCircleViewConfig::DrawLegendFrame()
         if (!IsRing(placement) && !IsPin(placement))
             break;
         mGroup2D->Append(MakeSwatch(placement, DrawColor(i), 655, y - 5, 10));
-        mGroup2D->Append(MakeText(LegendName(i), QStringLiteral("Arial"), 12, 665, y, 1));
+        mGroup2D->Append(MShape::MakeText(LegendName(i), QStringLiteral("Arial"), 12, 665, y, 1));
     }
-    auto frame = std::make_shared<RectShape>();
-    MShape::SetRect(*frame, 640, 50, 160, 15 * count + 30);
-    frame->SetFill(0);
-    frame->SetBorder(100);
-    mGroup2D->Append(frame);
+    mGroup2D->Append(MShape::MakeOutline(640, 50, 160, 15 * count + 30));
 }
 
 void CCircleViewConfig::MakePreviewImage()
@@ -514,21 +500,17 @@ void CCircleViewConfig::MakePreviewImage()
     }
 
     if (mDrawTitle)
-        mPreview->Append(MakeText(Name(), QStringLiteral("Arial"), 20, 145, 20, 0));
+        mPreview->Append(MShape::MakeText(Name(), QStringLiteral("Arial"), 20, 145, 20, 0));
     if (mDrawLegendTitle) {
-        auto frame = std::make_shared<RectShape>();
-        MShape::SetRect(*frame, 45, 30, 200, 60);
-        frame->SetBorder(100);
-        frame->SetFill(0);
-        mPreview->Append(frame);
-        mPreview->Append(MakeText(LegendTitle(), QStringLiteral("Arial"), 12, 145, 45, 0));
+        mPreview->Append(MShape::MakeOutline(45, 30, 200, 60));
+        mPreview->Append(MShape::MakeText(LegendTitle(), QStringLiteral("Arial"), 12, 145, 45, 0));
         for (int k = 0; k < 3 && k < count; ++k) {
             const int y = 57 + 12 * k;
             const int placement = Placement(k);
             if (!IsRing(placement) && !IsPin(placement))
                 break;
             mPreview->Append(MakeSwatch(placement, DrawColor(k), 79, y - 4, 8));
-            mPreview->Append(MakeText(LegendName(k), QStringLiteral("Arial"), 10, 90, y, 1));
+            mPreview->Append(MShape::MakeText(LegendName(k), QStringLiteral("Arial"), 10, 90, y, 1));
         }
     }
 }

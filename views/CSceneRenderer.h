@@ -1,12 +1,29 @@
 #pragma once
 
+#include "views/CPainterStyle.h"
+#include "views/CPinHeadStamps.h"
+#include "views/CSectorMerge.h"
+#include "views/CSettledShapes.h"
+#include "views/CStackedPins.h"
+#include "views/CVisibleArea.h"
+#include "views/IShapePainter.h"
 #include "views/Object2D.h"
 
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
+class ArcShape;
+class CurveShape;
+class FigureShape;
+class Group2D;
+class OvalShape;
+class PixmapShape;
 class QPainter;
+class RectShape;
+class RoundRectShape;
+class StringShape;
 
 // The one renderer of vector scenes: screen, PNG, SVG, PDF and printing all
 // draw through DrawObject.
@@ -15,22 +32,19 @@ class QPainter;
 // percent; polygons are closed here; text is anchored at its horizontal centre
 // and baseline. Drawing is antialiased.
 //
-// Dense circular maps are drawn faster without changing what the eye sees:
-// a run of consecutive wedges and radial hairlines around one centre is
-// resolved angle by angle (the last one wins, as when painted in order) and
-// drawn as a few ring sectors; the part a later opaque disc of the same
-// group will cover is not painted. On raster devices (screen, images) shapes
-// and small groups wholly outside the visible area are skipped. Of a run of
-// pins (line and head), those that land within a sixteenth of a device pixel
-// of each other in the same look are drawn once: the last, the one on top.
-// On 32-bit RGB and ARGB images, opaque one-colour lines, arrows (groups of up
-// to three such lines), plain filled rectangles and names are left out where
-// every pixel they could ink already holds their colour to within two levels
-// of 255 (on a partly transparent premultiplied image: shows it so over any
-// background): stacked thousands deep on a crowded map, painting them would
-// change no pixel by more than that. Of a name only its glyphs that lie on such
-// pixels are left out. The scene itself is never changed.
-class CSceneRenderer
+// Dense maps are drawn faster without changing what the eye sees, each way in
+// a class of its own:
+// - CSectorMerge: runs of wedges and radial hairlines around one centre are
+//   drawn as a few ring sectors, without what a later disc covers;
+// - CVisibleArea: on raster devices, shapes and small groups wholly outside
+//   the visible area are skipped;
+// - CStackedPins: of pins that look the same on the device, the last is drawn;
+// - CPinHeadStamps: on images, pin heads are copied from stamps;
+// - CSettledShapes: on 32-bit images, stacked lines, arrows, bars and names
+//   are left out where their pixels already hold their colour.
+// What the renderer paints is boxed by MPaintedArea. The scene itself is
+// never changed.
+class CSceneRenderer : private IShapePainter
 {
 public:
     enum class Stacked { LeaveOutSettled, PaintAll };
@@ -44,4 +58,38 @@ public:
     // DrawObject paints of it but for antialiasing's last two pixels; names are
     // measured for it. Empty when some coordinate is not a finite number.
     static std::optional<QRectF> PaintedArea(const Object2D& object);
+
+private:
+    // One drawing pass over a scene.
+    CSceneRenderer(QPainter& painter, Stacked stacked);
+    ~CSceneRenderer() override = default;
+    CSceneRenderer(const CSceneRenderer&) = delete;
+    CSceneRenderer& operator=(const CSceneRenderer&) = delete;
+
+    void PaintShape(const Object2D& shape) override { Draw(shape); }
+
+    void Draw(const Object2D& object);
+    void DrawGroup(const Group2D& g);
+    void DrawItems(const std::vector<Object2DRef>& items);
+    void DrawVisible(const Object2D& o);
+    void DrawPins(const std::vector<Object2DRef>& items, int begin, int end);
+    void DrawMergedRun();
+
+    bool UseFillAndOutline(const Object2D& o);
+    void DrawRect(const RectShape& r);
+    void DrawOval(const OvalShape& o);
+    void DrawArc(const ArcShape& a);
+    void DrawRoundRect(const RoundRectShape& r);
+    void DrawCurve(const CurveShape& c);
+    void DrawString(const StringShape& s);
+    void DrawFigure(const FigureShape& f);
+    void DrawPixmap(const PixmapShape& p);
+
+    QPainter& mPainter;
+    CPainterStyle mStyle;
+    CVisibleArea mSight;
+    CSettledShapes mSettled;
+    CSectorMerge mMerge;
+    CStackedPins mPins;
+    CPinHeadStamps mHeadStamps;
 };

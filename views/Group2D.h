@@ -23,6 +23,9 @@ public:
 
     const std::vector<Object2DRef>& Items() const { return mItems; }
 
+    // Whether X, Y or Scale place the items anywhere but where they stand.
+    bool MovesItems() const { return X() != 0 || Y() != 0 || Scale() != 1; }
+
 private:
     std::vector<Object2DRef> mItems;
 };

@@ -2,6 +2,7 @@
 
 #include "views/ArcShape.h"
 #include "views/FigureShape.h"
+#include "views/MStringShapeExt.h"
 #include "views/PixmapShape.h"
 #include "views/RoundRectShape.h"
 
@@ -181,6 +182,34 @@ Group2DRef MakeHorizontalArrow(double x1, double x2, double y, double size, RgbC
     addLine(x2, y, x2 - d, y - size / 2);
     addLine(x2, y, x2 - d, y + size / 2);
     return group;
+}
+
+StringShapeRef MakeText(const QString& text, const QString& font, double size, double x, double y, int code)
+{
+    auto shape = std::make_shared<StringShape>();
+    shape->SetTextFont(font);
+    shape->SetTextSize(size);
+    MStringShapeExt::SetString(*shape, text, x, y, code);
+    return shape;
+}
+
+CurveShapeRef MakeLine(double x1, double y1, double x2, double y2)
+{
+    auto line = std::make_shared<CurveShape>();
+    line->SetX(x1);
+    line->SetY(y1);
+    line->SetX2(x2);
+    line->SetY2(y2);
+    return line;
+}
+
+RectShapeRef MakeOutline(double left, double top, double width, double height)
+{
+    auto rect = std::make_shared<RectShape>();
+    SetRect(*rect, left, top, width, height);
+    rect->SetBorder(100);
+    rect->SetFill(0);
+    return rect;
 }
 
 double OvalArrowWidth(double height)

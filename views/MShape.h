@@ -27,6 +27,17 @@ void CopyFrom(Object2D& destination, const Object2D& source);
 // (x2 -/+ size/2, y -/+ size/2); the head points toward x2 (right when x1 <= x2).
 Group2DRef MakeHorizontalArrow(double x1, double x2, double y, double size, RgbColor color, double width);
 
+// A text shape in `font` at `size`, placed by MStringShapeExt::SetString at
+// (x, y) with the alignment `code`.
+StringShapeRef MakeText(const QString& text, const QString& font, double size, double x, double y, int code);
+
+// A straight line from (x1, y1) to (x2, y2) in the default colour and width.
+CurveShapeRef MakeLine(double x1, double y1, double x2, double y2);
+
+// A rectangle drawn as an outline only, in the default border colour and
+// width, nothing filled.
+RectShapeRef MakeOutline(double left, double top, double width, double height);
+
 // Width of the arrow accompanying an oval marker of the given height: height * 2/3.
 double OvalArrowWidth(double height);
 

@@ -1,0 +1,69 @@
+#include "views/CVisibleArea.h"
+
+#include "views/Group2D.h"
+#include "views/MPaintedArea.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Device pixels kept around the visible area: antialiasing reaches that far.
+constexpr double kCullMargin = 2;
+
+// Where on the device something can still show: raster devices only, with
+// room for antialiasing.
+std::optional<QRectF> VisibleDeviceArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr)
+        return std::nullopt;
+    const int type = device->devType();
+    if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget)
+        return std::nullopt;
+    // Scaled by the pixel ratio: too large for some devices, never too small.
+    const double ratio = std::max(1.0, device->devicePixelRatio());
+    QRectF area(0, 0, device->width() * ratio, device->height() * ratio);
+    if (painter.hasClipping())
+        area &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
+    return area.adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin);
+}
+
+}
+
+CVisibleArea::CVisibleArea(const QPainter& painter)
+{
+    if (const std::optional<QRectF> area = VisibleDeviceArea(painter)) {
+        bool invertible = false;
+        const QTransform toScene = painter.deviceTransform().inverted(&invertible);
+        if (invertible) {
+            mVisible = toScene.mapRect(*area);
+            mCull = true;
+        }
+    }
+}
+
+bool CVisibleArea::MayShow(const Object2D& o) const
+{
+    if (!mCull)
+        return true;
+    QRectF box;
+    return !MPaintedArea::CullingBox(o, mVisible, box) || box.intersects(mVisible);
+}
+
+void CVisibleArea::EnterGroup(const Group2D& group)
+{
+    if (group.Scale() > 0)
+        mVisible = QRectF((mVisible.topLeft() - QPointF(group.X(), group.Y())) / group.Scale(),
+                          mVisible.size() / group.Scale());
+    else
+        mCull = false;
+}
+
+void CVisibleArea::EnterPicture(const QRectF& target, double sourceLeft, double sourceTop)
+{
+    mVisible = mVisible.intersected(target).translated(sourceLeft - target.left(), sourceTop - target.top());
+}

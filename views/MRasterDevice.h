@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTransform>
+
+class QPainter;
+
+// What the renderer's raster shortcuts (stamped pin heads, left-out stacked
+// shapes) ask of the device and transform they paint with.
+namespace MRasterDevice {
+
+// Whether `painter` paints straight onto a 32-bit RGB or ARGB image, one
+// image pixel to one device pixel, fully opaque and source-over: painting on
+// it is compositing onto pixels that can be read back.
+bool PaintsPlainlyOn32BitImage(const QPainter& painter);
+
+// Whether `transform` only moves and scales, evenly and upright.
+inline bool ScalesEvenly(const QTransform& transform)
+{
+    return transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m11() == transform.m22();
+}
+
+}
