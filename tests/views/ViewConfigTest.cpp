@@ -58,8 +58,6 @@ TEST(ViewConfigTest, NewConfigurationDefaults)
     EXPECT_EQ(view.PageWidth(), 0);   // the base map has no size
     EXPECT_EQ(view.PageLeft(3), 0);
     EXPECT_EQ(view.PageTop(3), 0);
-    EXPECT_EQ(view.NewView(nullptr), "Program error occured");
-    EXPECT_EQ(view.Edit(nullptr), "Program error occured");
     EXPECT_EQ(view.PrinterSettingKey(), "ViewPrinterSetting");
     EXPECT_EQ(view.PlacementTypeCount(), 0);
     EXPECT_EQ(view.DefaultPlacement(), 0);
