@@ -267,6 +267,19 @@ void DrawView::SaveImage()
 
 void DrawView::EditConfig()
 {
+    if (!mConfig || !mProjectWdw)
+        return;
+    const QString message = mConfig->Edit(*mProjectWdw);
+    if (message.isEmpty()) {
+        SetConfig(mConfig);
+        mGenomeView->update();
+        mProjectWdw->ViewUpdated(*mConfig);
+    } else if (message != QLatin1String(CViewConfig::kUserCanceled)) {
+        mServices.Beep();
+        IDialogServices::Message box;
+        box.text = message;
+        mServices.ShowMessage(this, box);
+    }
 }
 
 void DrawView::PageSetup()

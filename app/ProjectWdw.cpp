@@ -5,6 +5,8 @@
 #include "app/DrawView.h"
 #include "core/CFileData.h"
 #include "dialogs/AKeyPushButton.h"
+#include "dialogs/ConfigCircleDlg.h"
+#include "dialogs/ConfigLinearDlg.h"
 #include "dialogs/IDialogServices.h"
 #include "dialogs/MFileTypes.h"
 #include "dialogs/MListBoxExt.h"
@@ -12,6 +14,7 @@
 #include "dialogs/StMouseCursor.h"
 #include "linear/CLinearViewConfig.h"
 #include "project/CProject.h"
+#include "project/MNewView.h"
 #include "project/MProjectEdit.h"
 #include "project/MProjectFile.h"
 #include "project/MProjectMessage.h"
@@ -380,12 +383,12 @@ void ProjectWdw::RefreshFileRow(int fileIndex)
 
 void ProjectWdw::NewCircleView()
 {
-    SetWindowStatus();
+    AddNewView(MNewView::NewCircleView(*mProject));
 }
 
 void ProjectWdw::NewLinearView()
 {
-    SetWindowStatus();
+    AddNewView(MNewView::NewLinearView(*mProject));
 }
 
 void ProjectWdw::OpenView()
@@ -410,9 +413,45 @@ IViewWindow* ProjectWdw::CreateViewWindow(CViewConfig& view)
     return window;
 }
 
-bool ProjectWdw::RunViewWizard(CViewConfig&, bool)
+bool ProjectWdw::RunViewWizard(CViewConfig& data, bool editMode)
 {
-    return false;
+    std::unique_ptr<ViewWizardDlg> wizard;
+    if (dynamic_cast<CLinearViewConfig*>(&data))
+        wizard = std::make_unique<ConfigLinearDlg>(mServices, this);
+    else if (dynamic_cast<CCircleViewConfig*>(&data))
+        wizard = std::make_unique<ConfigCircleDlg>(mServices, this);
+    else
+        return false;
+    wizard->SetProject(mProject.get());
+    wizard->SetData(&data);
+    wizard->SetEditMode(editMode);
+    mServices.RunModal(*wizard);
+    wizard->close();
+    return !wizard->IsCanceled();
+}
+
+void ProjectWdw::AddNewView(std::unique_ptr<CViewConfig> view)
+{
+    const QString message = view->NewView(*this);
+    if (!message.isEmpty()) {
+        ReportFailure(message);
+        SetWindowStatus();
+        return;
+    }
+    CViewConfig* added = view.get();
+    mProject->AddView(std::move(view));
+    AddViewRow(*added);
+    QTreeWidgetItem* row = mViewListBox->topLevelItem(mViewListBox->topLevelItemCount() - 1);
+    mViewListBox->clearSelection();
+    mViewListBox->setCurrentItem(row);
+    row->setSelected(true);
+    mViewListBox->scrollToItem(row);
+    mViewListBox->setFocus(Qt::OtherFocusReason);
+    {
+        StMouseCursor busy(mServices);
+        added->Open(*this);
+    }
+    SetWindowStatus();
 }
 
 void ProjectWdw::ViewUpdated(CViewConfig& view)

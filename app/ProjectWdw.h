@@ -93,6 +93,9 @@ private:
     bool Confirm(const QString& question, const QString& explanation, const QString& action);
     void UpdateSelectionButtons();
     int SelectedRow(const QTreeWidget& list) const;
+    // Runs a new view's wizard; a finished view joins the project, is
+    // selected in the list and opens.
+    void AddNewView(std::unique_ptr<CViewConfig> view);
     // Redraws the open windows of views whose entries or files changed.
     void RefreshViewWindows(const QList<CViewConfig*>& views);
     void FileSave();

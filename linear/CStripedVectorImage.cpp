@@ -1,6 +1,7 @@
 #include "linear/CStripedVectorImage.h"
 
 #include "views/CSceneRenderer.h"
+#include "views/MRasterDevice.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -62,7 +63,7 @@ void CStripedVectorImage::Draw(QPainter& g, int x, int y, int height) const
     qint64 rowsTop = 0;
     qint64 rowsBottom = 0;
     if (useTiles) {
-        QRect shown(0, 0, g.device()->width(), g.device()->height());
+        QRect shown = MRasterDevice::DeviceArea(g).value_or(QRectF()).toAlignedRect();
         if (g.hasClipping())
             shown &= g.deviceTransform().mapRect(g.clipBoundingRect()).toAlignedRect();
         const qint64 shift = qint64(y) - qint64(g.deviceTransform().dy());

@@ -2,6 +2,7 @@
 
 #include "views/Group2D.h"
 #include "views/MPaintedArea.h"
+#include "views/MRasterDevice.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -18,15 +19,10 @@ constexpr double kCullMargin = 2;
 // room for antialiasing.
 std::optional<QRectF> VisibleDeviceArea(const QPainter& painter)
 {
-    const QPaintDevice* device = painter.device();
-    if (device == nullptr)
+    std::optional<QRectF> deviceArea = MRasterDevice::DeviceArea(painter);
+    if (!deviceArea)
         return std::nullopt;
-    const int type = device->devType();
-    if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget)
-        return std::nullopt;
-    // Scaled by the pixel ratio: too large for some devices, never too small.
-    const double ratio = std::max(1.0, device->devicePixelRatio());
-    QRectF area(0, 0, device->width() * ratio, device->height() * ratio);
+    QRectF area = *deviceArea;
     if (painter.hasClipping())
         area &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
     return area.adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin);

@@ -1,6 +1,7 @@
 #include "views/MRasterDevice.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -16,4 +17,25 @@ bool MRasterDevice::PaintsPlainlyOn32BitImage(const QPainter& painter)
         return false;
     return image->devicePixelRatio() == 1 && painter.opacity() == 1
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+std::optional<QRectF> MRasterDevice::DeviceArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr)
+        return std::nullopt;
+    const int type = device->devType();
+    if (type == QInternal::Widget) {
+        bool invertible = false;
+        const QTransform logical = painter.combinedTransform().inverted(&invertible);
+        if (!invertible)
+            return std::nullopt;
+        const QTransform base = logical * painter.deviceTransform();
+        return base.mapRect(QRectF(0, 0, device->width(), device->height()));
+    }
+    if (type != QInternal::Image && type != QInternal::Pixmap)
+        return std::nullopt;
+    // Scaled by the pixel ratio: too large for some devices, never too small.
+    const double ratio = std::max(1.0, device->devicePixelRatio());
+    return QRectF(0, 0, device->width() * ratio, device->height() * ratio);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRectF>
 #include <QTransform>
+
+#include <optional>
 
 class QPainter;
 
@@ -12,6 +15,12 @@ namespace MRasterDevice {
 // image pixel to one device pixel, fully opaque and source-over: painting on
 // it is compositing onto pixels that can be read back.
 bool PaintsPlainlyOn32BitImage(const QPainter& painter);
+
+// Where a raster device (image, pixmap or widget) shows what is painted,
+// in device pixels, without the painter's clip; nothing for other devices.
+// A widget paints into its window's backing store, so its area there lies
+// where the painter's own base transform puts the widget's rectangle.
+std::optional<QRectF> DeviceArea(const QPainter& painter);
 
 // Whether `transform` only moves and scales, evenly and upright.
 inline bool ScalesEvenly(const QTransform& transform)

@@ -285,8 +285,8 @@ TEST_F(ViewWindow, SettingsThatGiveNoMapAreExplainedInTheWindow)
 TEST_F(ViewWindow, PrefetchDrawsTheNeighbouringPartsAhead)
 {
     ProjectWdw* window = DemoWindow();
-    // Rows of 500 bp: a map too tall to be kept as one bitmap.
-    static_cast<CLinearViewConfig*>(window->Project().View(1))->SetScale(500);
+    // Rows of 50 bp: a map too tall to be kept as one bitmap.
+    static_cast<CLinearViewConfig*>(window->Project().View(1))->SetScale(50);
     DrawView* linear = Open(*window, 1);
     ASSERT_NE(linear, nullptr);
     ASSERT_GT(linear->Config()->ViewHeight(), 5000);
