@@ -18,6 +18,11 @@ AKeyWindow::AKeyWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent,
 AKeyWindow::~AKeyWindow()
 {
     qApp->removeEventFilter(this);
+    // The window's own parts are gone by now; what its controls say while
+    // they are taken down (a field losing the focus, a list emptied) must not
+    // reach them.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void AKeyWindow::RebuildKeyAcceleration()

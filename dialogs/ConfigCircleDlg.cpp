@@ -90,6 +90,10 @@ CViewInputCheck ConfigCircleDlg::CheckInput()
     const CViewInputCheck check = MCircleViewRules::StoreOptions(*Circle(), input);
     if (check.mField == CViewInputCheck::kGenomeLengthField)
         MEditFieldExt::SetIntegerValue(*page->LengthEdit, mData->MaximumLocate());
+    // A scale length is checked with the scale off too; its field cannot take
+    // the focus then, so the switch that opens it does.
+    if (check.mField == CViewInputCheck::kScaleLengthField && !page->ScaleGroupBox->isEnabled())
+        page->ScaleCheckBox->setFocus(Qt::OtherFocusReason);
     UpdateWindowTitle();
     return check;
 }
@@ -104,7 +108,7 @@ QLineEdit* ConfigCircleDlg::Field(CViewInputCheck::Field field) const
     case CViewInputCheck::kGenomeLengthField:
         return mOptionsPage->LengthEdit;
     case CViewInputCheck::kScaleLengthField:
-        return mOptionsPage->ScaleLengthEdit;
+        return mOptionsPage->ScaleGroupBox->isEnabled() ? mOptionsPage->ScaleLengthEdit : nullptr;
     default:
         return nullptr;
     }

@@ -51,7 +51,8 @@ T* Find(QWidget& root, const QString& name)
 inline void ExpectEveryControlNamed(QWidget& window)
 {
     for (QWidget* control : window.findChildren<QWidget*>()) {
-        if (control->focusPolicy() == Qt::NoFocus || control->isWindow())
+        // Popups of combo boxes are windows of their own, named by their box.
+        if (control->focusPolicy() == Qt::NoFocus || control->window() != &window)
             continue;
         if (qobject_cast<QAbstractItemView*>(control->parentWidget()) ||
             qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
