@@ -1,0 +1,250 @@
+#include "core/CGffReader.h"
+
+#include "core/IFeatureSink.h"
+#include "core/MTextFile.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const kTitles[] = {"seqid", "type", "start", "end", "strand", "name", "source", "score", "phase"};
+const IAnnotationReader::Columns kColumns = {kTitles, 9, 9, {2, 3, 1, 4, 5}};
+
+enum Cell { kSeqidCell = 0, kTypeCell, kStartCell, kEndCell, kStrandCell, kNameCell, kSourceCell, kScoreCell,
+            kPhaseCell };
+enum Field { kSeqidField = 0, kSourceField, kTypeField, kStartField, kEndField, kScoreField, kStrandField,
+             kPhaseField, kAttributesField, kFieldCount };
+
+// Attributes that name a feature, the first found in this order winning.
+const char* const kGff3NameTags[] = {"Name", "ID", "gene", "locus_tag"};
+const char* const kGtfNameKeys[] = {"gene_name", "gene_id", "transcript_id"};
+
+bool StartsWith(QByteArrayView text, const char* prefix)
+{
+    return text.startsWith(QByteArrayView(prefix));
+}
+
+bool IsBlank(QByteArrayView line)
+{
+    for (const char c : line) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView Trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Splits the line at its first eight tabs: nine fields, the last running to
+// the line end. False when the line has fewer.
+bool SplitFields(QByteArrayView line, QByteArrayView* fields)
+{
+    qsizetype begin = 0;
+    for (int f = 0; f < kFieldCount - 1; ++f) {
+        const void* tab = std::memchr(line.data() + begin, '\t', size_t(line.size() - begin));
+        if (!tab)
+            return false;
+        const qsizetype end = static_cast<const char*>(tab) - line.data();
+        fields[f] = line.sliced(begin, end - begin);
+        begin = end + 1;
+    }
+    fields[kFieldCount - 1] = line.sliced(begin);
+    return true;
+}
+
+// tag=value;tag=value: the value of the first of `tags` present.
+QByteArrayView Gff3Attribute(QByteArrayView attributes, const char* const* tags, int tagCount)
+{
+    QByteArrayView best;
+    int bestRank = tagCount;
+    qsizetype begin = 0;
+    while (begin < attributes.size() && bestRank > 0) {
+        const void* semicolon = std::memchr(attributes.data() + begin, ';', size_t(attributes.size() - begin));
+        const qsizetype end = semicolon ? static_cast<const char*>(semicolon) - attributes.data() : attributes.size();
+        const QByteArrayView pair = attributes.sliced(begin, end - begin);
+        begin = end + 1;
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArrayView tag = Trimmed(pair.first(equals));
+        for (int rank = 0; rank < bestRank; ++rank) {
+            if (tag == QByteArrayView(tags[rank])) {
+                best = Trimmed(pair.sliced(equals + 1));
+                bestRank = rank;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+// key "value"; key value; ...: the value of the first of `keys` present.
+QByteArrayView GtfAttribute(QByteArrayView attributes, const char* const* keys, int keyCount)
+{
+    QByteArrayView best;
+    int bestRank = keyCount;
+    const qsizetype size = attributes.size();
+    qsizetype pos = 0;
+    while (pos < size && bestRank > 0) {
+        while (pos < size && (attributes[pos] == ' ' || attributes[pos] == ';' || attributes[pos] == '\t'))
+            ++pos;
+        const qsizetype keyStart = pos;
+        while (pos < size && attributes[pos] != ' ' && attributes[pos] != ';' && attributes[pos] != '\t')
+            ++pos;
+        const QByteArrayView key = attributes.sliced(keyStart, pos - keyStart);
+        while (pos < size && (attributes[pos] == ' ' || attributes[pos] == '\t'))
+            ++pos;
+        QByteArrayView value;
+        if (pos < size && attributes[pos] == '"') {
+            const qsizetype valueStart = ++pos;
+            const void* quote = std::memchr(attributes.data() + pos, '"', size_t(size - pos));
+            pos = quote ? static_cast<const char*>(quote) - attributes.data() : size;
+            value = attributes.sliced(valueStart, pos - valueStart);
+            if (pos < size)
+                ++pos;
+        } else {
+            const qsizetype valueStart = pos;
+            while (pos < size && attributes[pos] != ';' && attributes[pos] != ' ' && attributes[pos] != '\t')
+                ++pos;
+            value = attributes.sliced(valueStart, pos - valueStart);
+        }
+        // Whatever follows the value belongs to it up to the next semicolon.
+        const void* semicolon = pos < size ? std::memchr(attributes.data() + pos, ';', size_t(size - pos)) : nullptr;
+        pos = semicolon ? static_cast<const char*>(semicolon) - attributes.data() + 1 : size;
+        for (int rank = 0; rank < bestRank; ++rank) {
+            if (key == QByteArrayView(keys[rank])) {
+                best = value;
+                bestRank = rank;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+CGffReader::CGffReader(bool gtf)
+    : mGtf(gtf)
+{
+}
+
+const IAnnotationReader::Columns& CGffReader::TableColumns() const
+{
+    return kColumns;
+}
+
+void CGffReader::Begin()
+{
+}
+
+QByteArrayView CGffReader::Decoded(QByteArrayView field, int scratch)
+{
+    if (mGtf || !field.contains('%'))
+        return field;
+    QByteArray& out = mDecoded[size_t(scratch)];
+    out.resize(field.size());
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '%' && i + 2 < field.size() && HexValue(field[i + 1]) >= 0 && HexValue(field[i + 2]) >= 0) {
+            out[length++] = char(HexValue(field[i + 1]) * 16 + HexValue(field[i + 2]));
+            i += 2;
+        } else {
+            out[length++] = field[i];
+        }
+    }
+    out.resize(length);
+    // An escaped byte may leave a character incomplete.
+    if (!MTextFile::IsValidUtf8(out))
+        out = QString::fromUtf8(out).toUtf8();
+    return out;
+}
+
+QByteArrayView CGffReader::NameAttribute(QByteArrayView attributes) const
+{
+    if (mGtf)
+        return GtfAttribute(attributes, kGtfNameKeys, int(std::size(kGtfNameKeys)));
+    return Gff3Attribute(attributes, kGff3NameTags, int(std::size(kGff3NameTags)));
+}
+
+void CGffReader::ReadSequenceRegion(QByteArrayView line, IFeatureSink& sink)
+{
+    // ##sequence-region seqid start end
+    QByteArrayView words[4];
+    int count = 0;
+    qsizetype pos = 0;
+    while (count < 4) {
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+            ++pos;
+        if (pos >= line.size())
+            break;
+        const qsizetype begin = pos;
+        while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
+            ++pos;
+        words[count++] = line.sliced(begin, pos - begin);
+    }
+    qint64 end = 0;
+    if (count == 4 && MTextFile::ReadWholeNumber(words[3], &end))
+        sink.SequenceLength(Decoded(words[1], kSeqidCell), end);
+}
+
+QString CGffReader::ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSink& sink, bool* stop)
+{
+    if (IsBlank(line))
+        return QString();
+    if (line.startsWith('#')) {
+        if (StartsWith(line, "##FASTA"))
+            *stop = true;
+        else if (StartsWith(line, "##sequence-region"))
+            ReadSequenceRegion(line, sink);
+        return QString();
+    }
+    QByteArrayView fields[kFieldCount];
+    qint64 start = 0;
+    qint64 end = 0;
+    if (!SplitFields(line, fields) || !MTextFile::ReadWholeNumber(fields[kStartField], &start)
+        || !MTextFile::ReadWholeNumber(fields[kEndField], &end) || start < 1 || start > end
+        || fields[kSeqidField].isEmpty()) {
+        sink.Skipped(lineNumber);
+        return QString();
+    }
+    CAnnotationFeature& feature = mFeature;
+    feature.cellCount = kColumns.titleCount;
+    feature.cells[kSeqidCell] = Decoded(fields[kSeqidField], kSeqidCell);
+    feature.cells[kTypeCell] = Decoded(fields[kTypeField], kTypeCell);
+    feature.cells[kStrandCell] = Decoded(fields[kStrandField], kStrandCell);
+    feature.cells[kNameCell] = Decoded(NameAttribute(fields[kAttributesField]), kNameCell);
+    feature.cells[kSourceCell] = Decoded(fields[kSourceField], kSourceCell);
+    feature.cells[kScoreCell] = Decoded(fields[kScoreField], kScoreCell);
+    feature.cells[kPhaseCell] = Decoded(fields[kPhaseField], kPhaseCell);
+    feature.sequence = feature.cells[kSeqidCell];
+    feature.start = start;
+    feature.end = end;
+    sink.Feature(feature);
+    return QString();
+}
+
+QString CGffReader::End(IFeatureSink&)
+{
+    return QString();
+}
