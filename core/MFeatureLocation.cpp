@@ -60,7 +60,8 @@ bool CLocationScanner::ReadNumber(qint64* value)
         return false;
     qint64 number = 0;
     while (!AtEnd() && IsDigit(Current())) {
-        number = std::min(kLargestBase, number * 10 + (Current() - '0'));
+        const int digit = Current() - '0';
+        number = number > (kLargestBase - digit) / 10 ? kLargestBase : number * 10 + digit;
         ++mPos;
     }
     *value = number;
@@ -208,7 +209,7 @@ QString Parse(QByteArrayView location, std::vector<Part>* parts)
     std::string text;
     text.reserve(size_t(location.size()));
     for (const char c : location) {
-        if (c != ' ' && c != '\t')
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
             text.push_back(c);
     }
     return CLocationScanner(std::move(text)).Parse(parts);

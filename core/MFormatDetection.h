@@ -17,9 +17,10 @@
 // leaves the choice to the extension (.gff, .gff3, .gtf, .bed, .gb, .gbk,
 // .gbff, .genbank, .embl, .emb); all else is plain text.
 //
-// Only the first lines are read, and of a very long line only its start,
-// so detection costs the same for any file. A file that cannot be read is
-// judged by its extension alone.
+// Only the first lines are read (up to the first feature line, at most
+// 200), and of a long line only its start is kept, so detection needs
+// little memory for any file. A file that cannot be read is judged by its
+// extension alone.
 namespace MFormatDetection {
 
 int Detect(const QString& filePath);
