@@ -126,12 +126,12 @@ private:
 };
 
 // Runs the reader over every line of the file, up to where its features end.
-QString ReadLines(const QString& filePath, IAnnotationReader& reader, IFeatureSink& sink)
+QString ReadLines(const QString& filePath, IAnnotationReader& reader, IFeatureSink& sink, bool cellsWanted)
 {
     CTextLineReader lines(filePath);
     if (!lines.Open())
         return kReadError;
-    reader.Begin();
+    reader.Begin(cellsWanted);
     QByteArray repaired;
     QByteArrayView line;
     qint64 lineNumber = 0;
@@ -159,7 +159,7 @@ QString CAnnotationFileReader::Read(const QString& filePath)
 {
     mTable.reset();
     CSurveySink survey;
-    if (QString message = ReadLines(filePath, *mReader, survey); !message.isEmpty())
+    if (QString message = ReadLines(filePath, *mReader, survey, false); !message.isEmpty())
         return message;
     mSkippedLines = survey.mSkippedLines;
     mFirstSkippedLine = survey.mFirstSkippedLine;
@@ -178,7 +178,7 @@ QString CAnnotationFileReader::Read(const QString& filePath)
     const IAnnotationReader::Columns& columns = mReader->TableColumns();
     const int columnCount = std::clamp(survey.mCellCount, columns.fewest, columns.titleCount);
     CBuildSink build(survey.mLayout, columns, columnCount);
-    if (QString message = ReadLines(filePath, *mReader, build); !message.isEmpty())
+    if (QString message = ReadLines(filePath, *mReader, build, true); !message.isEmpty())
         return message;
     if (build.Changed(survey.mFeatureCount))
         return kReadError;

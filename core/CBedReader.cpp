@@ -65,7 +65,7 @@ const IAnnotationReader::Columns& CBedReader::TableColumns() const
     return kColumns;
 }
 
-void CBedReader::Begin()
+void CBedReader::Begin(bool)
 {
 }
 

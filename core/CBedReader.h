@@ -16,7 +16,7 @@ class CBedReader : public IAnnotationReader
 {
 public:
     const Columns& TableColumns() const override;
-    void Begin() override;
+    void Begin(bool cellsWanted) override;
     QString ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSink& sink, bool* stop) override;
     QString End(IFeatureSink& sink) override;
 

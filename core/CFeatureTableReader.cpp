@@ -96,7 +96,7 @@ const IAnnotationReader::Columns& CFeatureTableReader::TableColumns() const
     return kColumns;
 }
 
-void CFeatureTableReader::Begin()
+void CFeatureTableReader::Begin(bool)
 {
     mInRecord = false;
     mInFeatures = false;
@@ -194,7 +194,8 @@ QString CFeatureTableReader::ReadFeatureLine(QByteArrayView line, int indent, qi
     const QByteArrayView text = Trimmed(line.sliced(spaces));
     if (text.isEmpty())
         return QString();
-    if (indent + spaces <= kLastKeyColumn) {
+    // A qualifier set too far left is still a qualifier.
+    if (indent + spaces <= kLastKeyColumn && !text.startsWith('/')) {
         QString message = EndFeature(sink);
         qsizetype keyEnd = 0;
         while (keyEnd < text.size() && !IsSpace(text[keyEnd]))

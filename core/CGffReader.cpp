@@ -154,13 +154,14 @@ const IAnnotationReader::Columns& CGffReader::TableColumns() const
     return kColumns;
 }
 
-void CGffReader::Begin()
+void CGffReader::Begin(bool cellsWanted)
 {
+    mCellsWanted = cellsWanted;
 }
 
 QByteArrayView CGffReader::Decoded(QByteArrayView field, int scratch)
 {
-    if (mGtf || !field.contains('%'))
+    if (!mEscapes || !field.contains('%'))
         return field;
     QByteArray& out = mDecoded[size_t(scratch)];
     out.resize(field.size());
@@ -204,6 +205,7 @@ void CGffReader::ReadSequenceRegion(QByteArrayView line, IFeatureSink& sink)
         words[count++] = line.sliced(begin, pos - begin);
     }
     qint64 end = 0;
+    mEscapes = !mGtf;
     if (count == 4 && MTextFile::ReadWholeNumber(words[3], &end))
         sink.SequenceLength(Decoded(words[1], kSeqidCell), end);
 }
@@ -230,16 +232,22 @@ QString CGffReader::ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSin
     }
     CAnnotationFeature& feature = mFeature;
     feature.cellCount = kColumns.titleCount;
+    // Most lines hold no escape at all.
+    mEscapes = !mGtf && line.contains('%');
     feature.cells[kSeqidCell] = Decoded(fields[kSeqidField], kSeqidCell);
+    feature.sequence = feature.cells[kSeqidCell];
+    feature.start = start;
+    feature.end = end;
+    if (!mCellsWanted) {
+        sink.Feature(feature);
+        return QString();
+    }
     feature.cells[kTypeCell] = Decoded(fields[kTypeField], kTypeCell);
     feature.cells[kStrandCell] = Decoded(fields[kStrandField], kStrandCell);
     feature.cells[kNameCell] = Decoded(NameAttribute(fields[kAttributesField]), kNameCell);
     feature.cells[kSourceCell] = Decoded(fields[kSourceField], kSourceCell);
     feature.cells[kScoreCell] = Decoded(fields[kScoreField], kScoreCell);
     feature.cells[kPhaseCell] = Decoded(fields[kPhaseField], kPhaseCell);
-    feature.sequence = feature.cells[kSeqidCell];
-    feature.start = start;
-    feature.end = end;
     sink.Feature(feature);
     return QString();
 }

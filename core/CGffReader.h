@@ -21,7 +21,7 @@ public:
     explicit CGffReader(bool gtf);
 
     const Columns& TableColumns() const override;
-    void Begin() override;
+    void Begin(bool cellsWanted) override;
     QString ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSink& sink, bool* stop) override;
     QString End(IFeatureSink& sink) override;
 
@@ -34,6 +34,9 @@ private:
     void ReadSequenceRegion(QByteArrayView line, IFeatureSink& sink);
 
     bool mGtf;
+    bool mCellsWanted = true;
+    // The line being read may hold percent escapes.
+    bool mEscapes = false;
     CAnnotationFeature mFeature;
     std::array<QByteArray, 8> mDecoded;
 };

@@ -32,7 +32,7 @@ int CSequenceLayout::FindSequence(QByteArrayView name) const
     const std::string_view key = ViewOf(name);
     if (mLastFound >= 0 && mSequences[size_t(mLastFound)].name == key)
         return mLastFound;
-    const auto found = mIndexByName.find(std::string(key));
+    const auto found = mIndexByName.find(key);
     if (found == mIndexByName.end())
         return -1;
     mLastFound = found->second;
@@ -59,7 +59,11 @@ int CSequenceLayout::SequenceNamed(QByteArrayView name)
 void CSequenceLayout::StateLength(QByteArrayView name, qint64 length)
 {
     length = std::max<qint64>(length, 0);
-    mStatedByName[std::string(ViewOf(name))] = length;
+    const auto stated = mStatedByName.find(ViewOf(name));
+    if (stated != mStatedByName.end())
+        stated->second = length;
+    else
+        mStatedByName.emplace(std::string(ViewOf(name)), length);
     const int known = FindSequence(name);
     if (known >= 0)
         mSequences[size_t(known)].statedLength = length;

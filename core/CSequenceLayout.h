@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -57,9 +58,17 @@ private:
     void Invalidate() { mOffsetsValid = false; }
     void ComputeOffsets() const;
 
+    // Names are looked up by their bytes, without making a string of them.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    template <typename Value>
+    using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
     std::vector<Sequence> mSequences;
-    std::unordered_map<std::string, int> mIndexByName;
-    std::unordered_map<std::string, qint64> mStatedByName;
+    NameMap<int> mIndexByName;
+    NameMap<qint64> mStatedByName;
     // Consecutive features nearly always name the same sequence.
     mutable int mLastFound = -1;
     mutable std::vector<qint64> mOffsets;

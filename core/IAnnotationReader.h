@@ -28,8 +28,10 @@ public:
     virtual ~IAnnotationReader() = default;
 
     virtual const Columns& TableColumns() const = 0;
-    // Forgets what earlier lines left behind: a new pass begins.
-    virtual void Begin() = 0;
+    // Forgets what earlier lines left behind: a new pass begins. Without
+    // `cellsWanted` only the sequence, location and cell count of the
+    // features are used, and a reader may leave their cells out.
+    virtual void Begin(bool cellsWanted) = 0;
     // One line of the file, without its line end, in well-formed UTF-8.
     // Returns a message naming the line when it cannot be read at all (the
     // reading then stops), empty otherwise. Sets *stop when the features end

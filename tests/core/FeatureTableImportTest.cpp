@@ -126,8 +126,9 @@ TEST(FeatureTableImportTest, RecordsWithoutFeaturesStillTakeTheirPlace)
                                       "LOCUS       second      20 bp    DNA     linear\n"
                                       "FEATURES             Location/Qualifiers\n"
                                       "     gene            5..9\n"
+                                      "     /gene=\"set too far left\"\n"
                                       "//\n"));
-    EXPECT_EQ(Rows(*data), QStringList({"second gene 35..39 + |"}));
+    EXPECT_EQ(Rows(*data), QStringList({"second gene 35..39 + set too far left|"}));
 }
 
 TEST(FeatureTableImportTest, UnreadableLocationsNameTheirLine)
