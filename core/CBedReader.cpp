@@ -1,10 +1,10 @@
 #include "core/CBedReader.h"
 
 #include "core/IFeatureSink.h"
+#include "core/MAnnotationText.h"
 #include "core/MTextFile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -15,45 +15,17 @@ const IAnnotationReader::Columns kColumns = {kTitles, 12, 3, {1, 2, 0, 5, 3}};
 
 enum Field { kChromField = 0, kStartField = 1, kEndField = 2 };
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The first word of the line is `word`.
-bool HasFirstWord(QByteArrayView line, const char* word)
-{
-    const QByteArrayView w(word);
-    return line.startsWith(w) && (line.size() == w.size() || IsSpace(line[w.size()]));
-}
-
-// Splits at tabs, or at runs of spaces when the line has no tab; at most
-// `most` fields. Returns the field count.
+// The fields of a line: tab-separated, or on a line without tabs separated
+// by runs of spaces; at most `most`, further ones dropped. Returns how many.
 int SplitFields(QByteArrayView line, QByteArrayView* fields, int most)
 {
-    int count = 0;
-    if (line.contains('\t')) {
-        qsizetype begin = 0;
-        while (count < most) {
-            const void* tab = std::memchr(line.data() + begin, '\t', size_t(line.size() - begin));
-            const qsizetype end = tab ? static_cast<const char*>(tab) - line.data() : line.size();
-            fields[count++] = line.sliced(begin, end - begin);
-            if (!tab)
-                break;
-            begin = end + 1;
-        }
-        return count;
-    }
-    qsizetype pos = 0;
-    while (count < most) {
-        while (pos < line.size() && line[pos] == ' ')
-            ++pos;
-        if (pos >= line.size())
-            break;
-        const qsizetype begin = pos;
-        while (pos < line.size() && line[pos] != ' ')
-            ++pos;
-        fields[count++] = line.sliced(begin, pos - begin);
+    if (!line.contains('\t'))
+        return MAnnotationText::SplitWords(line, fields, most);
+    const int count = MAnnotationText::SplitTabs(line, fields, most);
+    if (count == most) {
+        const qsizetype tab = fields[count - 1].indexOf('\t');
+        if (tab >= 0)
+            fields[count - 1] = fields[count - 1].first(tab);
     }
     return count;
 }
@@ -71,8 +43,8 @@ void CBedReader::Begin(bool)
 
 QString CBedReader::ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSink& sink, bool*)
 {
-    if (std::all_of(line.begin(), line.end(), IsSpace) || line.startsWith('#') || HasFirstWord(line, "track")
-        || HasFirstWord(line, "browser"))
+    if (MAnnotationText::IsBlankLine(line) || line.startsWith('#') || MAnnotationText::HasFirstWord(line, "track")
+        || MAnnotationText::HasFirstWord(line, "browser"))
         return QString();
     QByteArrayView fields[CAnnotationFeature::kMostCells];
     const int count = SplitFields(line, fields, kColumns.titleCount);

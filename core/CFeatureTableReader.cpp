@@ -1,9 +1,16 @@
 #include "core/CFeatureTableReader.h"
 
 #include "core/IFeatureSink.h"
+#include "core/MAnnotationText.h"
 #include "core/MTextFile.h"
 
 #include <algorithm>
+
+using MAnnotationText::HasFirstWord;
+using MAnnotationText::IsBlank;
+using MAnnotationText::IsBlankLine;
+using MAnnotationText::SplitWords;
+using MAnnotationText::Trimmed;
 
 namespace {
 
@@ -22,51 +29,6 @@ constexpr qsizetype kLongestQuotedLocation = 60;
 // Lines whose text starts at this column or before hold a feature key;
 // qualifiers and continued locations start at column 21.
 constexpr int kLastKeyColumn = 15;
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool IsBlank(QByteArrayView line)
-{
-    return std::all_of(line.begin(), line.end(), IsSpace);
-}
-
-bool HasFirstWord(QByteArrayView line, const char* word)
-{
-    const QByteArrayView w(word);
-    return line.startsWith(w) && (line.size() == w.size() || IsSpace(line[w.size()]));
-}
-
-QByteArrayView Trimmed(QByteArrayView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-// The words of a line, at most `most` of them.
-int SplitWords(QByteArrayView line, QByteArrayView* words, int most)
-{
-    int count = 0;
-    qsizetype pos = 0;
-    while (count < most) {
-        while (pos < line.size() && IsSpace(line[pos]))
-            ++pos;
-        if (pos >= line.size())
-            break;
-        const qsizetype begin = pos;
-        while (pos < line.size() && !IsSpace(line[pos]))
-            ++pos;
-        words[count++] = line.sliced(begin, pos - begin);
-    }
-    return count;
-}
 
 bool SameLetters(QByteArrayView a, const char* b)
 {
@@ -113,7 +75,7 @@ void CFeatureTableReader::BeginRecord(QByteArrayView line, IFeatureSink& sink)
         // ID   L07770; SV 1; linear; mRNA; STD; VRT; 1684 BP.
         const QByteArrayView rest = Trimmed(line.sliced(2));
         qsizetype nameEnd = 0;
-        while (nameEnd < rest.size() && rest[nameEnd] != ';' && !IsSpace(rest[nameEnd]))
+        while (nameEnd < rest.size() && rest[nameEnd] != ';' && !IsBlank(rest[nameEnd]))
             ++nameEnd;
         mRecordName = rest.first(nameEnd).toByteArray();
         qsizetype begin = 0;
@@ -158,7 +120,7 @@ QString CFeatureTableReader::ReadLine(QByteArrayView line, qint64 lineNumber, IF
         return message;
     }
     if (!mInRecord) {
-        if (!IsBlank(line))
+        if (!IsBlankLine(line))
             sink.Skipped(lineNumber);
         return QString();
     }
@@ -177,9 +139,9 @@ QString CFeatureTableReader::ReadLine(QByteArrayView line, qint64 lineNumber, IF
         mInFeatures = true;
         return EndFeature(sink);
     }
-    if (!mInFeatures || IsBlank(line))
+    if (!mInFeatures || IsBlankLine(line))
         return QString();
-    if (!IsSpace(line[0])) {  // the next section: ORIGIN, BASE COUNT, CONTIG, ...
+    if (!IsBlank(line[0])) {  // the next section: ORIGIN, BASE COUNT, CONTIG, ...
         mInFeatures = false;
         return EndFeature(sink);
     }
@@ -189,7 +151,7 @@ QString CFeatureTableReader::ReadLine(QByteArrayView line, qint64 lineNumber, IF
 QString CFeatureTableReader::ReadFeatureLine(QByteArrayView line, int indent, qint64 lineNumber, IFeatureSink& sink)
 {
     qsizetype spaces = 0;
-    while (spaces < line.size() && IsSpace(line[spaces]))
+    while (spaces < line.size() && IsBlank(line[spaces]))
         ++spaces;
     const QByteArrayView text = Trimmed(line.sliced(spaces));
     if (text.isEmpty())
@@ -198,7 +160,7 @@ QString CFeatureTableReader::ReadFeatureLine(QByteArrayView line, int indent, qi
     if (indent + spaces <= kLastKeyColumn && !text.startsWith('/')) {
         QString message = EndFeature(sink);
         qsizetype keyEnd = 0;
-        while (keyEnd < text.size() && !IsSpace(text[keyEnd]))
+        while (keyEnd < text.size() && !IsBlank(text[keyEnd]))
             ++keyEnd;
         mInFeature = true;
         mKey = text.first(keyEnd).toByteArray();

@@ -1,6 +1,7 @@
 #include "core/CGffReader.h"
 
 #include "core/IFeatureSink.h"
+#include "core/MAnnotationText.h"
 #include "core/MTextFile.h"
 
 #include <cstring>
@@ -24,26 +25,6 @@ bool StartsWith(QByteArrayView text, const char* prefix)
     return text.startsWith(QByteArrayView(prefix));
 }
 
-bool IsBlank(QByteArrayView line)
-{
-    for (const char c : line) {
-        if (c != ' ' && c != '\t')
-            return false;
-    }
-    return true;
-}
-
-QByteArrayView Trimmed(QByteArrayView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -53,23 +34,6 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Splits the line at its first eight tabs: nine fields, the last running to
-// the line end. False when the line has fewer.
-bool SplitFields(QByteArrayView line, QByteArrayView* fields)
-{
-    qsizetype begin = 0;
-    for (int f = 0; f < kFieldCount - 1; ++f) {
-        const void* tab = std::memchr(line.data() + begin, '\t', size_t(line.size() - begin));
-        if (!tab)
-            return false;
-        const qsizetype end = static_cast<const char*>(tab) - line.data();
-        fields[f] = line.sliced(begin, end - begin);
-        begin = end + 1;
-    }
-    fields[kFieldCount - 1] = line.sliced(begin);
-    return true;
 }
 
 // tag=value;tag=value: the value of the first of `tags` present.
@@ -86,10 +50,10 @@ QByteArrayView Gff3Attribute(QByteArrayView attributes, const char* const* tags,
         const qsizetype equals = pair.indexOf('=');
         if (equals < 0)
             continue;
-        const QByteArrayView tag = Trimmed(pair.first(equals));
+        const QByteArrayView tag = MAnnotationText::Trimmed(pair.first(equals));
         for (int rank = 0; rank < bestRank; ++rank) {
             if (tag == QByteArrayView(tags[rank])) {
-                best = Trimmed(pair.sliced(equals + 1));
+                best = MAnnotationText::Trimmed(pair.sliced(equals + 1));
                 bestRank = rank;
                 break;
             }
@@ -192,18 +156,7 @@ void CGffReader::ReadSequenceRegion(QByteArrayView line, IFeatureSink& sink)
 {
     // ##sequence-region seqid start end
     QByteArrayView words[4];
-    int count = 0;
-    qsizetype pos = 0;
-    while (count < 4) {
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-            ++pos;
-        if (pos >= line.size())
-            break;
-        const qsizetype begin = pos;
-        while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
-            ++pos;
-        words[count++] = line.sliced(begin, pos - begin);
-    }
+    const int count = MAnnotationText::SplitWords(line, words, 4);
     qint64 end = 0;
     mEscapes = !mGtf;
     if (count == 4 && MTextFile::ReadWholeNumber(words[3], &end))
@@ -212,7 +165,7 @@ void CGffReader::ReadSequenceRegion(QByteArrayView line, IFeatureSink& sink)
 
 QString CGffReader::ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSink& sink, bool* stop)
 {
-    if (IsBlank(line))
+    if (MAnnotationText::IsBlankLine(line))
         return QString();
     if (line.startsWith('#')) {
         if (StartsWith(line, "##FASTA"))
@@ -224,7 +177,7 @@ QString CGffReader::ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSin
     QByteArrayView fields[kFieldCount];
     qint64 start = 0;
     qint64 end = 0;
-    if (!SplitFields(line, fields) || !MTextFile::ReadWholeNumber(fields[kStartField], &start)
+    if (MAnnotationText::SplitTabs(line, fields, kFieldCount) < kFieldCount || !MTextFile::ReadWholeNumber(fields[kStartField], &start)
         || !MTextFile::ReadWholeNumber(fields[kEndField], &end) || start < 1 || start > end
         || fields[kSeqidField].isEmpty()) {
         sink.Skipped(lineNumber);

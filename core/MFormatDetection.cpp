@@ -1,15 +1,18 @@
 #include "core/MFormatDetection.h"
 
 #include "core/CTextLineReader.h"
+#include "core/MAnnotationText.h"
 #include "core/MSourceFormat.h"
 #include "core/MTextFile.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 
 namespace MFormatDetection {
+
+using MAnnotationText::HasFirstWord;
+using MAnnotationText::IsBlank;
 
 namespace {
 
@@ -30,42 +33,9 @@ const ExtensionFormat kExtensions[] = {
     {"embl", MSourceFormat::kEmbl},   {"emb", MSourceFormat::kEmbl},
 };
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool IsBlank(QByteArrayView line)
-{
-    return std::all_of(line.begin(), line.end(), IsSpace);
-}
-
-bool HasFirstWord(QByteArrayView line, const char* word)
-{
-    const QByteArrayView w(word);
-    return line.startsWith(w) && (line.size() == w.size() || IsSpace(line[w.size()]));
-}
-
 bool IsWordCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The first `most` tab-separated fields; the last one runs to the line end.
-int SplitTabs(QByteArrayView line, QByteArrayView* fields, int most)
-{
-    int count = 0;
-    qsizetype begin = 0;
-    while (count < most - 1) {
-        const void* tab = std::memchr(line.data() + begin, '\t', size_t(line.size() - begin));
-        if (!tab)
-            break;
-        const qsizetype end = static_cast<const char*>(tab) - line.data();
-        fields[count++] = line.sliced(begin, end - begin);
-        begin = end + 1;
-    }
-    fields[count++] = line.sliced(begin);
-    return count;
 }
 
 bool IsWhole(QByteArrayView field)
@@ -78,7 +48,7 @@ bool IsWhole(QByteArrayView field)
 bool HasGtfAttributes(QByteArrayView attributes)
 {
     qsizetype pos = 0;
-    while (pos < attributes.size() && IsSpace(attributes[pos]))
+    while (pos < attributes.size() && IsBlank(attributes[pos]))
         ++pos;
     const qsizetype keyStart = pos;
     while (pos < attributes.size() && IsWordCharacter(attributes[pos]))
@@ -110,7 +80,7 @@ enum Evidence { kNothing, kLooksLikeBed, kLooksLikeGff };
 int JudgeFirstDataLine(QByteArrayView line, Evidence* evidence)
 {
     QByteArrayView fields[9];
-    const int count = SplitTabs(line, fields, 9);
+    const int count = MAnnotationText::SplitTabs(line, fields, 9);
     const bool bedLike = count >= 3 && !fields[0].isEmpty() && IsWhole(fields[1]) && IsWhole(fields[2]);
     const bool gffLike = count == 9 && !fields[0].isEmpty() && IsWhole(fields[3]) && IsWhole(fields[4]);
     if (gffLike && HasGtfAttributes(fields[8]))
@@ -152,7 +122,7 @@ int Detect(const QString& filePath)
         line.clear();
         if (!reader.ScanLine(keep))
             break;
-        if (IsBlank(line))
+        if (MAnnotationText::IsBlankLine(line))
             continue;
         if (firstLine) {
             firstLine = false;

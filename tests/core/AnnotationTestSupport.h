@@ -4,6 +4,7 @@
 
 #include "core/CFileData.h"
 #include "core/CTable.h"
+#include "tests/core/TempDataFolder.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 // Lets gtest print QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -41,6 +43,29 @@ inline std::unique_ptr<CFileData> Imported(const QString& path, int format = -1)
     EXPECT_EQ(message, "") << path.toStdString();
     data->Finalize();
     return data;
+}
+
+// A file the import refuses: written under `name`, read in `format` (-1:
+// the format detected), refused with `message`.
+struct RefusedFile
+{
+    const char* name;
+    QByteArray content;
+    int format;
+    QString message;
+};
+
+// Each file is refused with its message and leaves the data file unloaded.
+inline void ExpectRefused(const TempDataFolder& folder, const std::vector<RefusedFile>& files)
+{
+    for (const RefusedFile& file : files) {
+        SCOPED_TRACE(file.name);
+        QString message;
+        auto data = Import(folder.Write(file.name, file.content), &message, file.format);
+        EXPECT_EQ(message, file.message);
+        EXPECT_FALSE(data->Loaded());
+        EXPECT_EQ(data->Table(), nullptr);
+    }
 }
 
 // A data row's cells by column title, as the views read them.

@@ -134,12 +134,7 @@ TEST(FeatureTableImportTest, RecordsWithoutFeaturesStillTakeTheirPlace)
 TEST(FeatureTableImportTest, UnreadableLocationsNameTheirLine)
 {
     TempDataFolder folder;
-    struct Case {
-        const char* name;
-        QByteArray content;
-        QString message;
-    };
-    const Case cases[] = {
+    ExpectRefused(folder, {
         {"cut.gbk",
          "LOCUS       a   100 bp    DNA     linear\n"
          "FEATURES             Location/Qualifiers\n"
@@ -147,10 +142,12 @@ TEST(FeatureTableImportTest, UnreadableLocationsNameTheirLine)
          "     CDS             join(1..20,\n"
          "                     /gene=\"x\"\n"
          "//\n",
+         -1,
          "Line 4 cannot be read: the location \"join(1..20,\" of its CDS feature is cut off."},
         {"operator.embl",
          "ID   A; SV 1; linear; DNA; STD; PRO; 100 BP.\n"
          "FT   gene            within(1..5)\n",
+         -1,
          "Line 2 cannot be read: the location \"within(1..5)\" of its gene feature has the unknown operator "
          "\"within\"."},
         {"missing.gb",
@@ -158,15 +155,9 @@ TEST(FeatureTableImportTest, UnreadableLocationsNameTheirLine)
          "FEATURES             Location/Qualifiers\n"
          "     gene\n"
          "                     /gene=\"x\"\n",
+         -1,
          "Line 3 cannot be read: the location \"\" of its gene feature is empty."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QString message;
-        auto data = Import(folder.Write(c.name, c.content), &message);
-        EXPECT_EQ(message, c.message);
-        EXPECT_FALSE(data->Loaded());
-    }
+    });
     // A long location is quoted by its start.
     QByteArray longJoin = "join(";
     for (int i = 1; i <= 50; ++i)

@@ -134,30 +134,19 @@ TEST(GffBedImportTest, BedCountsFromZeroAndKeepsItsColumns)
 TEST(GffBedImportTest, SequencesBeyondTheLargestLocationAreRefused)
 {
     TempDataFolder folder;
-    struct Case {
-        const char* name;
-        QByteArray content;
-        QString message;
-    };
-    const Case cases[] = {
+    ExpectRefused(folder, {
         {"two.gff3",
          "##gff-version 3\n##sequence-region a 1 2000000000\n##sequence-region b 1 2000000000\n"
          "a\ts\tgene\t1\t5\t.\t+\t.\tID=x\nb\ts\tgene\t1\t5\t.\t+\t.\tID=y\n",
+         -1,
          "The 2 sequences of this file, laid end to end, come to 4000000000 bp, beyond the largest location of "
          "2147483647 bp."},
-        {"one.bed", "chr1\t0\t2147483648\n", "The sequence of this file is 2147483648 bp long, beyond the largest "
-                                             "location of 2147483647 bp."},
-        {"huge.bed", "chr1\t0\t99999999999999999999999\nchr2\t0\t99999999999999999999999\n",
+        {"one.bed", "chr1\t0\t2147483648\n", -1,
+         "The sequence of this file is 2147483648 bp long, beyond the largest location of 2147483647 bp."},
+        {"huge.bed", "chr1\t0\t99999999999999999999999\nchr2\t0\t99999999999999999999999\n", -1,
          "The 2 sequences of this file, laid end to end, come to 9223372036854775807 bp, beyond the largest "
          "location of 2147483647 bp."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QString message;
-        auto data = Import(folder.Write(c.name, c.content), &message);
-        EXPECT_EQ(message, c.message);
-        EXPECT_FALSE(data->Loaded());
-    }
+    });
     // Exactly the largest location fits.
     auto fits = Imported(folder.Write("fits.bed", "chr1\t0\t2147483000\nchr2\t0\t647\n"));
     EXPECT_EQ(fits->MaximumLocate(), 2147483647);
@@ -167,14 +156,8 @@ TEST(GffBedImportTest, SequencesBeyondTheLargestLocationAreRefused)
 TEST(GffBedImportTest, FilesWithoutFeaturesAreRefused)
 {
     TempDataFolder folder;
-    struct Case {
-        const char* name;
-        QByteArray content;
-        int format;
-        QString message;
-    };
     const QByteArray longLine(8 << 20, 'x');
-    const Case cases[] = {
+    ExpectRefused(folder, {
         {"empty.gff3", "##gff-version 3\n# nothing\n", -1, "No GFF3 feature was found in this file."},
         {"short.gtf", "a\tb\tc\n", -1,
          "No GTF feature was found in this file.\n1 line that is not a feature line was skipped (line 1)."},
@@ -183,15 +166,7 @@ TEST(GffBedImportTest, FilesWithoutFeaturesAreRefused)
         {"binary.gff3", QByteArray("\x7f" "ELF\0\0\t\t\n\xff\xfe\n", 12), MSourceFormat::kGff3,
          "No GFF3 feature was found in this file.\n2 lines that are not feature lines were skipped (the first is "
          "line 1)."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QString message;
-        auto data = Import(folder.Write(c.name, c.content), &message, c.format);
-        EXPECT_EQ(message, c.message);
-        EXPECT_FALSE(data->Loaded());
-        EXPECT_EQ(data->Table(), nullptr);
-    }
+    });
 }
 
 // Percent escapes may stand for any byte; the cells stay well-formed UTF-8.
