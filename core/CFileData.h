@@ -74,8 +74,9 @@ public:
     QString TestFile();
     // Reads the table when a load is due, in the format FormatToRead gives.
     // On any failure the data file keeps its previous table, format,
-    // separator and state. An annotation file's roles that no longer fit
-    // its columns are given the format's own.
+    // separator and state. An annotation file keeps the roles whose column
+    // still has the title it was chosen by; the others get the format's own
+    // (class: type, chrom or key; direction: strand; name: name).
     QString LoadData();
 
     // Re-reads a plain text file with another separator; refused silently

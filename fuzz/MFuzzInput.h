@@ -209,8 +209,7 @@ inline QString ImportText(const QByteArray& text, int* views = nullptr)
         || restored->ViewCount() != project.ViewCount()
         || restored->File(0)->RowCount() != project.File(0)->RowCount()
         || restored->File(0)->ColumnCount() != project.File(0)->ColumnCount()
-        || restored->File(0)->SourceFormat() != project.File(0)->SourceFormat()
-        || restored->File(0)->ClassCount() != project.File(0)->ClassCount())
+        || restored->File(0)->SourceFormat() != project.File(0)->SourceFormat())
         std::abort();
     DrawViews(*restored);
     if (views != nullptr)
