@@ -546,14 +546,17 @@ QString CFileData::CheckLocationRange() const
             qint64 location = mData->ItemInteger(r, column);
             if (mUnit == kUnitKbp)
                 location = SaturatingTimes1000(location);
-            // Table row r is line r + 1 of the file: the table starts at the
-            // first line and ends at the first line it does not take.
+            // Table row r is line r + 1 of a delimited file: the table starts
+            // at the first line and ends at the first line it does not take.
+            // An annotation file's rows are its features, after its heading row.
+            const QString where = UsesTableControls() ? QStringLiteral("on line %1").arg(r + 1)
+                                                      : QStringLiteral("of feature %1").arg(r);
             if (location > kLargestLocation)
-                return QStringLiteral("The location on line %1 is %2 bp, beyond the largest location of %3 bp.")
-                    .arg(r + 1).arg(location).arg(kLargestLocation);
+                return QStringLiteral("The location %1 is %2 bp, beyond the largest location of %3 bp.")
+                    .arg(where).arg(location).arg(kLargestLocation);
             if (location < kSmallestLocation)
-                return QStringLiteral("The location on line %1 is %2 bp, below the smallest location of %3 bp.")
-                    .arg(r + 1).arg(location).arg(kSmallestLocation);
+                return QStringLiteral("The location %1 is %2 bp, below the smallest location of %3 bp.")
+                    .arg(where).arg(location).arg(kSmallestLocation);
         }
     }
     return QString();

@@ -159,7 +159,8 @@ public:
 
     // Empty when every start and end of the data rows, in bp, fits the
     // 32 bits of the project file; otherwise a message naming the line of
-    // the first one that does not and its value. Callers refuse such a file.
+    // the first one that does not (for an annotation file, its feature
+    // counted from 1) and its value. Callers refuse such a file.
     QString CheckLocationRange() const;
 
     // The table (heading row included), or null before a load. Data rows

@@ -147,6 +147,14 @@ TEST(GffBedImportTest, SequencesBeyondTheLargestLocationAreRefused)
          "The 2 sequences of this file, laid end to end, come to 9223372036854775807 bp, beyond the largest "
          "location of 2147483647 bp."},
     });
+    // Other columns chosen for the locations are checked when the import is
+    // finished; an annotation file names the feature, not the line.
+    auto thick = Imported(folder.Write("thick.bed", "track name=a\nchr1\t0\t10\tA\t0\t+\t5\t9\n"
+                                                    "chr1\t20\t30\tB\t0\t+\t3000000000\t3000000001\n"));
+    thick->SetConfig(CFileData::kRoleStart, 6);
+    EXPECT_EQ(thick->CheckLocationRange(),
+              "The location of feature 2 is 3000000000 bp, beyond the largest location of 2147483647 bp.");
+
     // Exactly the largest location fits.
     auto fits = Imported(folder.Write("fits.bed", "chr1\t0\t2147483000\nchr2\t0\t647\n"));
     EXPECT_EQ(fits->MaximumLocate(), 2147483647);
