@@ -127,7 +127,7 @@ QByteArrayView CGffReader::Decoded(QByteArrayView field, int scratch)
 {
     if (!mEscapes || !field.contains('%'))
         return field;
-    QByteArray& out = mDecoded[size_t(scratch)];
+    QByteArray& out = mDecoded.at(size_t(scratch));
     out.resize(field.size());
     qsizetype length = 0;
     for (qsizetype i = 0; i < field.size(); ++i) {

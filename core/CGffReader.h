@@ -38,5 +38,6 @@ private:
     // The line being read may hold percent escapes.
     bool mEscapes = false;
     CAnnotationFeature mFeature;
-    std::array<QByteArray, 8> mDecoded;
+    // One per cell, as Decoded numbers them.
+    std::array<QByteArray, CAnnotationFeature::kMostCells> mDecoded;
 };

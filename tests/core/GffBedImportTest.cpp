@@ -184,14 +184,20 @@ TEST(GffBedImportTest, EscapesAndBadBytesGiveWellFormedCells)
     const QString path = folder.Write("bytes.gff3",
                                       "##gff-version 3\n"
                                       "c%FF\ts\tg%C3%A9ne\t1\t2\t.\t+\t.\tName=%E2%82;ID=x\n"
-                                      "c\ts\t\xff\xfe\t3\t4\t.\t+\t.\tName=%zz%4\n");
+                                      "c\ts\t\xff\xfe\t3\t4\t.\t+\t.\tName=%zz%4\n"
+                                      "%63\t%73\t%67\t5\t6\t%31\t%2B\t%30\tName=%6E\n");
     auto data = Imported(path);
-    ASSERT_EQ(data->RowCount(), 2);
+    ASSERT_EQ(data->RowCount(), 3);
     EXPECT_EQ(Cell(*data, 0, "seqid"), QString("c") + QChar(0xFFFD));
     EXPECT_EQ(Cell(*data, 0, "type"), QString("g") + QChar(0xE9) + "ne");
     EXPECT_EQ(Cell(*data, 0, "name"), QString(2, QChar(0xFFFD)));
     EXPECT_EQ(Cell(*data, 1, "type"), QString(2, QChar(0xFFFD)));
     EXPECT_EQ(Cell(*data, 1, "name"), "%zz%4");
+    // Every field is decoded, the last one too.
+    EXPECT_EQ(QStringList({Cell(*data, 2, "seqid"), Cell(*data, 2, "source"), Cell(*data, 2, "type"),
+                           Cell(*data, 2, "score"), Cell(*data, 2, "strand"), Cell(*data, 2, "phase"),
+                           Cell(*data, 2, "name")}),
+              QStringList({"c", "s", "g", "1", "+", "0", "n"}));
 }
 
 }  // namespace
