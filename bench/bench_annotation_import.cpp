@@ -40,7 +40,8 @@ QString AnnotationFile(Kind kind, int features)
     if (known != files.end())
         return known->second;
 
-    const QString path = folder.filePath(QStringLiteral("features_%1.%2").arg(features).arg(kind == kGff3 ? "gff3" : "bed"));
+    const QString path =
+        folder.filePath(QStringLiteral("features_%1.%2").arg(features).arg(kind == kGff3 ? "gff3" : "bed"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -52,7 +53,8 @@ QString AnnotationFile(Kind kind, int features)
     if (kind == kGff3) {
         chunk = "##gff-version 3\n";
         for (int c = 1; c <= kChromosomes; ++c)
-            chunk += "##sequence-region chr" + QByteArray::number(c) + " 1 " + QByteArray::number(chromosomeLength) + '\n';
+            chunk += "##sequence-region chr" + QByteArray::number(c) + " 1 " + QByteArray::number(chromosomeLength)
+                     + '\n';
     }
     for (int c = 1; c <= kChromosomes; ++c) {
         const QByteArray chromosome = "chr" + QByteArray::number(c);

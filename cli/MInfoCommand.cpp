@@ -129,9 +129,9 @@ void PrintText(const QString& path, const QJsonObject& info)
                         .arg(file.value("name").toString(), file.value("folder").toString(),
                              file.value("selected").toBool() ? QString() : QStringLiteral("  not selected")));
         const QJsonValue separator = file.value("separator");
-        const QString reading = separator.isNull()
-                                    ? MSourceFormat::DisplayName(MSourceFormat::FromWord(file.value("format").toString()))
-                                    : separator.toString() + QStringLiteral("-separated");
+        const int format = MSourceFormat::FromWord(file.value("format").toString());
+        const QString reading = separator.isNull() ? MSourceFormat::DisplayName(format)
+                                                   : separator.toString() + QStringLiteral("-separated");
         MCli::Print(QStringLiteral("     %1 rows, %2 columns, %3, %4, unit %5, largest location %6 bp")
                         .arg(file.value("rows").toInt())
                         .arg(file.value("columns").toInt())

@@ -164,7 +164,8 @@ QString CAnnotationFileReader::Read(const QString& filePath)
     mSkippedLines = survey.mSkippedLines;
     mFirstSkippedLine = survey.mFirstSkippedLine;
     if (survey.mFeatureCount == 0) {
-        QString message = QStringLiteral("No %1 feature was found in this file.").arg(MSourceFormat::DisplayName(mFormat));
+        QString message =
+            QStringLiteral("No %1 feature was found in this file.").arg(MSourceFormat::DisplayName(mFormat));
         if (mSkippedLines > 0)
             message += QLatin1Char('\n') + SkippedLinesMessage(mSkippedLines, mFirstSkippedLine);
         return message;

@@ -177,7 +177,8 @@ QString CGffReader::ReadLine(QByteArrayView line, qint64 lineNumber, IFeatureSin
     QByteArrayView fields[kFieldCount];
     qint64 start = 0;
     qint64 end = 0;
-    if (MAnnotationText::SplitTabs(line, fields, kFieldCount) < kFieldCount || !MTextFile::ReadWholeNumber(fields[kStartField], &start)
+    if (MAnnotationText::SplitTabs(line, fields, kFieldCount) < kFieldCount
+        || !MTextFile::ReadWholeNumber(fields[kStartField], &start)
         || !MTextFile::ReadWholeNumber(fields[kEndField], &end) || start < 1 || start > end
         || fields[kSeqidField].isEmpty()) {
         sink.Skipped(lineNumber);
