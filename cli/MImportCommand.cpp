@@ -6,6 +6,7 @@
 #include "cli/StProgressStep.h"
 #include "core/CFileData.h"
 #include "core/MImportRules.h"
+#include "core/MSourceFormat.h"
 #include "core/MTextFile.h"
 #include "project/CProject.h"
 
@@ -75,19 +76,34 @@ int SeparatorFromName(const QString& name)
 QString Help()
 {
     return QStringLiteral(
-        "usage: karyoquill-cli import PROJECT DATAFILE --start COL --end COL --class COL\n"
+        "usage: karyoquill-cli import PROJECT DATAFILE [--start COL --end COL --class COL]\n"
         "                             [--direction COL] [--name COL] [--unit bp|kbp]\n"
         "                             [--no-heading] [--separator tab|comma]\n"
+        "                             [--format text|gff3|gtf|bed|genbank|embl]\n"
         "\n"
-        "Imports a tab- or comma-delimited marker file into PROJECT (created when it\n"
-        "does not exist) and saves the project. The file gets the next file number and\n"
-        "is selected for views.\n"
+        "Imports a marker file into PROJECT (created when it does not exist) and saves\n"
+        "the project. The file gets the next file number and is selected for views.\n"
+        "\n"
+        "The format is detected from the file's content, with its extension as a hint:\n"
+        "a tab- or comma-delimited table (text), or an annotation file in GFF3, GTF,\n"
+        "BED, GenBank or EMBL. An annotation file is read into fixed columns with its\n"
+        "roles assigned, in bp, its sequences laid end to end:\n"
+        "  gff3, gtf         seqid type start end strand name source score phase\n"
+        "  bed               chrom start end name score strand thickStart ... (as many\n"
+        "                    as the file has; start is chromStart + 1)\n"
+        "  genbank, embl     record key start end strand name product\n"
+        "Class is type, chrom or key; direction is strand. Lines that are not features\n"
+        "are skipped, and the import says how many.\n"
         "\n"
         "COL is a column number counted from 1 or a column title (letter case ignored).\n"
+        "A delimited table needs --start, --end and --class; for an annotation file they\n"
+        "and --direction and --name change the roles it comes with.\n"
         "  --start COL, --end COL   marker locations: columns of whole numbers\n"
         "  --class COL              the class a view selects and colours\n"
         "  --direction COL          + or 0 forward, - or 1 reverse\n"
         "  --name COL               marker names\n"
+        "  --format WORD            read the file in this format, whatever it looks like\n"
+        "Delimited tables only:\n"
         "  --unit bp|kbp            unit of the locations (default bp)\n"
         "  --no-heading             the first row is data, not column titles;\n"
         "                           columns are then titled Column1, Column2, ...\n"
@@ -103,6 +119,7 @@ int Run(const QStringList& arguments)
     line.AddOption(QStringLiteral("unit"), CCommandLine::kValue);
     line.AddOption(QStringLiteral("no-heading"), CCommandLine::kFlag);
     line.AddOption(QStringLiteral("separator"), CCommandLine::kValue);
+    line.AddOption(QStringLiteral("format"), CCommandLine::kValue);
     if (const std::optional<int> status = MCli::ParseCommand(kCommand, line, arguments, Help))
         return *status;
     const QStringList positionals = line.Positionals();
@@ -110,9 +127,36 @@ int Run(const QStringList& arguments)
         return MCli::Usage(kCommand, QStringLiteral("expects PROJECT and DATAFILE"));
     if (positionals[0].isEmpty() || positionals[1].isEmpty())
         return MCli::Usage(kCommand, QStringLiteral("PROJECT and DATAFILE must not be empty"));
-    for (const RoleOption& option : kRoleOptions) {
-        if (option.mRequired && !line.IsSet(QString::fromLatin1(option.mOption)))
-            return MCli::Usage(kCommand, QStringLiteral("--%1 COL is required").arg(option.mOption));
+
+    auto data = std::make_unique<CFileData>();
+    const QFileInfo source(QDir::cleanPath(QDir::current().absoluteFilePath(positionals[1])));
+    data->SetDirPath(source.absolutePath());
+    data->SetName(source.fileName());
+    if (line.IsSet(QStringLiteral("format"))) {
+        const int format = MSourceFormat::FromWord(line.Value(QStringLiteral("format")));
+        if (format < 0)
+            return MCli::Usage(kCommand, QStringLiteral("--format must be text, gff3, gtf, bed, genbank or embl"));
+        data->SetSourceFormat(format);
+    }
+    // The format decides which options the file needs and takes.
+    const int format = data->FormatToRead();
+    if (MSourceFormat::UsesTableControls(format)) {
+        for (const RoleOption& option : kRoleOptions) {
+            if (option.mRequired && !line.IsSet(QString::fromLatin1(option.mOption)))
+                return MCli::Usage(kCommand, QStringLiteral("--%1 COL is required").arg(option.mOption));
+        }
+    } else {
+        QString tableOption;
+        if (line.IsSet(QStringLiteral("separator")))
+            tableOption = QStringLiteral("--separator");
+        else if (line.IsSet(QStringLiteral("no-heading")))
+            tableOption = QStringLiteral("--no-heading");
+        else if (MImportRules::UnitFromName(line.Value(QStringLiteral("unit"))) == CFileData::kUnitKbp)
+            tableOption = QStringLiteral("--unit kbp");
+        if (!tableOption.isEmpty())
+            return MCli::Usage(kCommand, QStringLiteral("%1 applies to delimited tables only; %2 is read as %3, "
+                                                        "in bp with columns of its own")
+                                             .arg(tableOption, source.fileName(), MSourceFormat::DisplayName(format)));
     }
     int unit = CFileData::kUnitBp;
     if (line.IsSet(QStringLiteral("unit"))) {
@@ -132,10 +176,8 @@ int Run(const QStringList& arguments)
     if (const QString message = MCliProject::OpenOrCreate(projectPath, project); !message.isEmpty())
         return MCli::BadInput(message);
 
-    auto data = std::make_unique<CFileData>();
     {
         const StProgressStep step(QStringLiteral("Reading the data file"));
-        const QFileInfo source(QDir::cleanPath(QDir::current().absoluteFilePath(positionals[1])));
         if (const QString message = MImportRules::LoadSource(*data, source.absolutePath(), source.fileName());
             !message.isEmpty())
             return MCli::BadInput(message);
@@ -148,7 +190,8 @@ int Run(const QStringList& arguments)
     }
     if (line.IsSet(QStringLiteral("no-heading")))
         data->SetHasHeading(false);
-    data->SetUnit(unit);
+    if (data->UsesTableControls())
+        data->SetUnit(unit);
 
     for (const RoleOption& option : kRoleOptions) {
         const QString name = QString::fromLatin1(option.mOption);
@@ -179,11 +222,16 @@ int Run(const QStringList& arguments)
         return MCli::BadInput(message);
     const CFileData& file = *project->File(index);
     // Files are shown by their place in the project, counted from 1, as the windows show them.
-    MCli::Print(QStringLiteral("Imported \"%1\" as file %2: %3 rows, %4 classes.")
-                    .arg(file.Name())
+    const QString readAs = file.UsesTableControls()
+                               ? QString()
+                               : QStringLiteral(" (%1)").arg(MSourceFormat::DisplayName(file.SourceFormat()));
+    MCli::Print(QStringLiteral("Imported \"%1\"%2 as file %3: %4 rows, %5 classes.")
+                    .arg(file.Name(), readAs)
                     .arg(index + 1)
                     .arg(file.RowCount())
                     .arg(file.ClassCount()));
+    if (const QString skipped = file.SkippedLinesMessage(); !skipped.isEmpty())
+        MCli::PrintError(skipped);
     return MCli::kExitOk;
 }
 

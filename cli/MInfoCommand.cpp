@@ -7,6 +7,7 @@
 #include "cli/StProgressStep.h"
 #include "core/CFileData.h"
 #include "core/MImportRules.h"
+#include "core/MSourceFormat.h"
 #include "core/MTextFile.h"
 #include "project/CProject.h"
 #include "views/CCircleViewConfig.h"
@@ -45,7 +46,12 @@ QJsonObject DescribeFile(const CProject& project, int index)
     object.insert("rows", file.RowCount());
     object.insert("columns", file.ColumnCount());
     object.insert("heading", file.HasHeading());
-    object.insert("separator", file.SeparatorType() == MTextFile::kSeparatorComma ? "comma" : "tab");
+    object.insert("format", MSourceFormat::Word(file.SourceFormat()));
+    // Annotation files have no separator of their own choosing.
+    if (file.UsesTableControls())
+        object.insert("separator", file.SeparatorType() == MTextFile::kSeparatorComma ? "comma" : "tab");
+    else
+        object.insert("separator", QJsonValue(QJsonValue::Null));
     object.insert("unit", MImportRules::UnitName(file.Unit()));
     object.insert("roles", roles);
     object.insert("classes", classes);
@@ -122,10 +128,14 @@ void PrintText(const QString& path, const QJsonObject& info)
                         .arg(file.value("number").toInt())
                         .arg(file.value("name").toString(), file.value("folder").toString(),
                              file.value("selected").toBool() ? QString() : QStringLiteral("  not selected")));
-        MCli::Print(QStringLiteral("     %1 rows, %2 columns, %3-separated, %4, unit %5, largest location %6 bp")
+        const QJsonValue separator = file.value("separator");
+        const int format = MSourceFormat::FromWord(file.value("format").toString());
+        const QString reading = separator.isNull() ? MSourceFormat::DisplayName(format)
+                                                   : separator.toString() + QStringLiteral("-separated");
+        MCli::Print(QStringLiteral("     %1 rows, %2 columns, %3, %4, unit %5, largest location %6 bp")
                         .arg(file.value("rows").toInt())
                         .arg(file.value("columns").toInt())
-                        .arg(file.value("separator").toString(),
+                        .arg(reading,
                              file.value("heading").toBool() ? QStringLiteral("with heading")
                                                             : QStringLiteral("no heading"),
                              file.value("unit").toString())
@@ -184,7 +194,9 @@ QString Help()
         "project order (the number --entry file=N of the view command takes); views\n"
         "are numbered from 0 (the number --view of the export command takes).\n"
         "\n"
-        "  --json   print one JSON object: {\"files\":[...],\"views\":[...]}\n"
+        "  --json   print one JSON object: {\"files\":[...],\"views\":[...]}; each file\n"
+        "           gives its \"format\": text, gff3, gtf, bed, genbank or embl (its\n"
+        "           \"separator\", tab or comma, is null for all but text)\n"
         "  --help   show this help\n");
 }
 

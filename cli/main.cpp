@@ -22,7 +22,7 @@ QString MainHelp()
         "usage: karyoquill-cli COMMAND [ARGUMENTS]\n"
         "\n"
         "Commands:\n"
-        "  import PROJECT DATAFILE ...   import a marker file into a project\n"
+        "  import PROJECT DATAFILE ...   import a marker table or annotation file into a project\n"
         "  view PROJECT ...              add a circular or linear view\n"
         "  info PROJECT [--json]         list the files and views of a project\n"
         "  export PROJECT ...            save a view's map as images\n"

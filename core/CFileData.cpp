@@ -1,5 +1,8 @@
 #include "core/CFileData.h"
 
+#include "core/CAnnotationFileReader.h"
+#include "core/MFormatDetection.h"
+#include "core/MSourceFormat.h"
 #include "core/MTextFile.h"
 
 #include <QDir>
@@ -102,6 +105,11 @@ QString CFileData::SourcePath() const
 
 QString CFileData::TestFile()
 {
+    return TestFileAs(FormatToRead());
+}
+
+QString CFileData::TestFileAs(int format)
+{
     std::optional<QFileInfo> file = File();
     if (!file)
         return kNotFound;
@@ -122,6 +130,9 @@ QString CFileData::TestFile()
     // A spreadsheet is binary, not delimited text.
     if (FileType() == 2)
         return kNotUsable;
+    // Annotation formats have no separator to detect.
+    if (format != MSourceFormat::kText)
+        return QString();
     const int separatorType = MTextFile::CheckType(file->absoluteFilePath(), kMinimumFieldCount);
     if (separatorType == MTextFile::kSeparatorNone)
         return kNotUsable;
@@ -133,8 +144,11 @@ QString CFileData::LoadData()
 {
     if (!mModified)
         return QString();
+    const int format = FormatToRead();
+    if (format != MSourceFormat::kText)
+        return LoadAnnotation(format);
     const qint32 previousSeparator = mSeparatorType;
-    const QString message = TestFile();
+    const QString message = TestFileAs(format);
     if (!message.isEmpty())
         return message;
     auto table = std::make_shared<CTable>();
@@ -148,6 +162,35 @@ QString CFileData::LoadData()
     mLoaded = true;
     mDataType.fill(MTextFile::kDataTypeUndetermined, mData->ColumnCount());
     mModified = false;
+    mSourceFormat = MSourceFormat::kText;
+    mSkippedLines = 0;
+    mFirstSkippedLine = 0;
+    return QString();
+}
+
+QString CFileData::LoadAnnotation(int format)
+{
+    if (QString message = TestFileAs(format); !message.isEmpty())
+        return message;
+    CAnnotationFileReader reader(format);
+    if (QString message = reader.Read(SourcePath()); !message.isEmpty())
+        return message;
+    mData = reader.TakeTable();
+    mLoaded = true;
+    mDataType.fill(MTextFile::kDataTypeUndetermined, mData->ColumnCount());
+    mModified = false;
+    mSourceFormat = format;
+    mSeparatorType = MTextFile::kSeparatorNone;
+    mHasHeading = true;
+    mUnit = kUnitBp;
+    mSkippedLines = reader.SkippedLineCount();
+    mFirstSkippedLine = reader.FirstSkippedLine();
+    // Roles chosen for these columns stay; the others are the format's own.
+    CheckConfig();
+    for (int role = 0; role < kRoleCount; ++role) {
+        if (Config(role) < 0 && reader.RoleColumns()[size_t(role)] >= 0)
+            SetConfig(role, reader.RoleColumns()[size_t(role)]);
+    }
     return QString();
 }
 
@@ -155,7 +198,7 @@ void CFileData::SetSeparatorType(int separatorType)
 {
     if (!mLoaded)
         LoadData();
-    if (!mLoaded || separatorType == mSeparatorType)
+    if (!mLoaded || !UsesTableControls() || separatorType == mSeparatorType)
         return;
     auto table = std::make_shared<CTable>();
     table->LoadFromTextFile(SourcePath(), separatorType, kTitleRows);
@@ -169,6 +212,54 @@ void CFileData::SetSeparatorType(int separatorType)
 int CFileData::SeparatorType() const
 {
     return mSeparatorType;
+}
+
+int CFileData::SourceFormat() const
+{
+    if (!mLoaded && mChosenFormat >= 0)
+        return mChosenFormat;
+    return mSourceFormat;
+}
+
+void CFileData::SetSourceFormat(int format)
+{
+    Q_ASSERT(MSourceFormat::IsValid(format));
+    mChosenFormat = format;
+    if (mLoaded && format != mSourceFormat)
+        mModified = true;
+}
+
+bool CFileData::SourceFormatChosen() const
+{
+    return mChosenFormat >= 0;
+}
+
+int CFileData::FormatToRead() const
+{
+    if (mChosenFormat >= 0)
+        return mChosenFormat;
+    const std::optional<QFileInfo> file = File();
+    return file ? MFormatDetection::Detect(file->absoluteFilePath()) : MSourceFormat::kText;
+}
+
+bool CFileData::UsesTableControls() const
+{
+    return MSourceFormat::UsesTableControls(SourceFormat());
+}
+
+qint64 CFileData::SkippedLineCount() const
+{
+    return mSkippedLines;
+}
+
+qint64 CFileData::FirstSkippedLine() const
+{
+    return mFirstSkippedLine;
+}
+
+QString CFileData::SkippedLinesMessage() const
+{
+    return CAnnotationFileReader::SkippedLinesMessage(mSkippedLines, mFirstSkippedLine);
 }
 
 int CFileData::FirstDataRow() const
@@ -198,7 +289,8 @@ QString CFileData::Item(int dataRow, int column) const
 void CFileData::SetUnit(int unit)
 {
     Q_ASSERT(unit == kUnitBp || unit == kUnitKbp);
-    mUnit = unit;
+    if (UsesTableControls())
+        mUnit = unit;
 }
 
 int CFileData::Unit() const
@@ -208,7 +300,8 @@ int CFileData::Unit() const
 
 void CFileData::SetHasHeading(bool hasHeading)
 {
-    mHasHeading = hasHeading;
+    if (UsesTableControls())
+        mHasHeading = hasHeading;
 }
 
 bool CFileData::HasHeading() const
@@ -414,13 +507,18 @@ void CFileData::Copy(const CFileData& source)
     mSeparatorType = source.mSeparatorType;
     mUnit = source.mUnit;
     mMaximumLocate = source.mMaximumLocate;
+    mSourceFormat = source.mSourceFormat;
+    // A loaded file is read again in its own format.
+    mChosenFormat = source.mChosenFormat >= 0 || !source.mLoaded ? source.mChosenFormat : source.mSourceFormat;
+    mSkippedLines = source.mSkippedLines;
+    mFirstSkippedLine = source.mFirstSkippedLine;
 }
 
 bool CFileData::IsEqual(const CFileData& other) const
 {
     if (SourcePath() != other.SourcePath())
         return false;
-    if (mHasHeading != other.mHasHeading || mUnit != other.mUnit)
+    if (mHasHeading != other.mHasHeading || mUnit != other.mUnit || mSourceFormat != other.mSourceFormat)
         return false;
     if (mConfigMapping != other.mConfigMapping)
         return false;
@@ -448,14 +546,17 @@ QString CFileData::CheckLocationRange() const
             qint64 location = mData->ItemInteger(r, column);
             if (mUnit == kUnitKbp)
                 location = SaturatingTimes1000(location);
-            // Table row r is line r + 1 of the file: the table starts at the
-            // first line and ends at the first line it does not take.
+            // Table row r is line r + 1 of a delimited file: the table starts
+            // at the first line and ends at the first line it does not take.
+            // An annotation file's rows are its features, after its heading row.
+            const QString where = UsesTableControls() ? QStringLiteral("on line %1").arg(r + 1)
+                                                      : QStringLiteral("of feature %1").arg(r);
             if (location > kLargestLocation)
-                return QStringLiteral("The location on line %1 is %2 bp, beyond the largest location of %3 bp.")
-                    .arg(r + 1).arg(location).arg(kLargestLocation);
+                return QStringLiteral("The location %1 is %2 bp, beyond the largest location of %3 bp.")
+                    .arg(where).arg(location).arg(kLargestLocation);
             if (location < kSmallestLocation)
-                return QStringLiteral("The location on line %1 is %2 bp, below the smallest location of %3 bp.")
-                    .arg(r + 1).arg(location).arg(kSmallestLocation);
+                return QStringLiteral("The location %1 is %2 bp, below the smallest location of %3 bp.")
+                    .arg(where).arg(location).arg(kSmallestLocation);
         }
     }
     return QString();
@@ -500,7 +601,7 @@ QString CFileData::Save(CBinaryStream& io, qint64* shortenedCellCount) const
     io.WriteBoolean(mHasHeading);
     if (io.Error())
         return FileDataWriteError("11");
-    io.WriteInt32(mSeparatorType);
+    io.WriteInt32(MSourceFormat::StoredCode(mSourceFormat, mSeparatorType));
     if (io.Error())
         return FileDataWriteError("12");
     const CTable empty;
@@ -548,14 +649,24 @@ QString CFileData::Restore(CBinaryStream& io)
     mHasHeading = io.ReadBoolean();
     if (io.Error())
         return FileDataReadError("11");
-    mSeparatorType = io.ReadInt32();
-    if (io.Error() || mSeparatorType < MTextFile::kSeparatorNone || mSeparatorType > MTextFile::kSeparatorComma)
+    const qint32 formatCode = io.ReadInt32();
+    const int format = MSourceFormat::FormatOfStoredCode(formatCode);
+    // An annotation file always has its heading row.
+    if (io.Error() || format < 0 || (format != MSourceFormat::kText && !mHasHeading))
         return FileDataReadError("12");
+    mSourceFormat = format;
+    mChosenFormat = format;
+    mSeparatorType = format == MSourceFormat::kText ? formatCode : MTextFile::kSeparatorNone;
+    mSkippedLines = 0;
+    mFirstSkippedLine = 0;
 
     auto table = std::make_shared<CTable>();
     const QString message = table->Restore(io);
     if (!message.isEmpty())
         return message;
+    // An annotation file's table has its format's columns.
+    if (mSourceFormat != MSourceFormat::kText && !CAnnotationFileReader::IsTableOfFormat(*table, mSourceFormat))
+        return FileDataReadError("12");
     const int columns = table->ColumnCount();
     if (!io.FitsInBytesLeft(columns, 4))
         return FileDataReadError("13");
@@ -576,7 +687,8 @@ QString CFileData::Restore(CBinaryStream& io)
             return FileDataReadError("22");
     }
     mUnit = io.ReadInt32();
-    if (io.Error() || (mUnit != kUnitBp && mUnit != kUnitKbp))
+    if (io.Error() || (mUnit != kUnitBp && mUnit != kUnitKbp)
+        || (mSourceFormat != MSourceFormat::kText && mUnit != kUnitBp))
         return FileDataReadError("23");
 
     mData = std::move(table);

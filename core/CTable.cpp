@@ -1,5 +1,6 @@
 #include "core/CTable.h"
 
+#include "core/CTableBuilder.h"
 #include "core/CTextLineReader.h"
 #include "core/MTextFile.h"
 
@@ -176,11 +177,7 @@ void CTable::LoadFromTextFile(const QString& filePath, int separatorType, int ti
     if (!reader.Open())
         return;
 
-    // Declared before the rows, which must go first.
-    SlabFill fill;
-    std::vector<CTableRecord> rows;
-    QList<qint32> types;
-    int columns = 0;
+    CTableBuilder builder(titleRows);
     QByteArray cellBytes;
     std::vector<quint32> cellEnds;
     QByteArray repaired;
@@ -188,41 +185,18 @@ void CTable::LoadFromTextFile(const QString& filePath, int separatorType, int ti
     while (reader.ReadLine(&line)) {
         if (line.isEmpty())
             break;
-        if (!MTextFile::IsValidUtf8(line)) {
-            repaired = QString::fromUtf8(line).toUtf8();  // bad sequences become U+FFFD
-            line = repaired;
-        }
+        line = MTextFile::WellFormedUtf8(line, &repaired);
         // Cell offsets are 32-bit; a line of 4 GB ends the table.
         if (line.size() >= qsizetype(std::numeric_limits<quint32>::max()))
             break;
         const int fieldCount = MTextFile::SplitUtf8(line, separatorType, kMaximumColumnCount,
                                                     &cellBytes, &cellEnds);
-        if (columns == 0) {
-            columns = fieldCount;
-            types.fill(MTextFile::kDataTypeUndetermined, columns);
-        } else if (fieldCount < columns) {
+        const int columns = builder.RowCount() == 0 ? fieldCount : builder.ColumnCount();
+        if (fieldCount < columns)
             break;
-        }
-        if (qsizetype(rows.size()) >= titleRows) {
-            quint32 begin = 0;
-            for (int c = 0; c < columns; ++c) {
-                const quint32 end = cellEnds[size_t(c)];
-                if (types[c] != MTextFile::kDataTypeText) {
-                    const QByteArrayView cell(cellBytes.constData() + begin, qsizetype(end - begin));
-                    types[c] = MTextFile::IsDigitsOnly(cell) ? MTextFile::kDataTypeInteger
-                                                             : MTextFile::kDataTypeText;
-                }
-                begin = end;
-            }
-        }
-        const QByteArrayView rowText(cellBytes.constData(), qsizetype(cellEnds[size_t(columns) - 1]));
-        rows.emplace_back();
-        AssignRow(rows.back(), fill, rowText, cellEnds.data(), columns);
+        builder.AddRow(cellBytes, cellEnds.data(), columns);
     }
-    // The old rows go before the slabs that hold their cells.
-    mRows = std::move(rows);
-    mSlabs = std::move(fill.slabs);
-    mColumnDataType = std::move(types);
+    builder.MoveInto(*this);
 }
 
 bool CTable::IsEqual(const CTable& other) const

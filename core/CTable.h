@@ -83,6 +83,8 @@ public:
     QString Restore(CBinaryStream& io);
 
 private:
+    friend class CTableBuilder;
+
     struct SlabDeleter {
         size_t bytes = 0;
         bool mapped = false;  // mapped pages rather than malloc'd memory

@@ -1,7 +1,11 @@
 #include "core/MImportRules.h"
 
 #include "core/CFileData.h"
+#include "core/MFormatDetection.h"
+#include "core/MSourceFormat.h"
 #include "core/MTextFile.h"
+
+#include <QFileInfo>
 
 namespace MImportRules {
 
@@ -13,6 +17,35 @@ QString LoadSource(CFileData& data, const QString& dirPath, const QString& name)
     data.SetDirPath(dirPath.trimmed());
     data.SetName(name.trimmed());
     return data.LoadData();
+}
+
+QStringList FormatPopupItems()
+{
+    return MSourceFormat::PopupItems();
+}
+
+int FormatPopupIndex(const CFileData& data)
+{
+    const bool tableMatchesSource = data.Loaded() && !data.Modified();
+    return MSourceFormat::PopupIndex(tableMatchesSource ? data.SourceFormat() : data.FormatToRead());
+}
+
+void ChooseFormat(CFileData& data, int popupIndex)
+{
+    Q_ASSERT(popupIndex >= 0 && popupIndex < MSourceFormat::PopupItems().size());
+    // The table's own format when it is one of the item's, else what the
+    // content shows.
+    int known = data.Loaded() && !data.Modified() ? data.SourceFormat() : -1;
+    if (known < 0 || MSourceFormat::PopupIndex(known) != popupIndex) {
+        const std::optional<QFileInfo> file = data.File();
+        known = file ? MFormatDetection::Detect(file->absoluteFilePath()) : -1;
+    }
+    data.SetSourceFormat(MSourceFormat::FormatOfPopupItem(popupIndex, known));
+}
+
+bool TableControlsApply(const CFileData& data)
+{
+    return data.UsesTableControls();
 }
 
 bool ChooseSeparator(CFileData& data, int separatorType)

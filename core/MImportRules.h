@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CFileData;
 
@@ -19,6 +20,23 @@ extern const char* const kSelectNumericData;  // "Please select a numeric data."
 // reads it; a load happens only when one of them changed. Returns the data
 // file's test or load message, empty on success.
 QString LoadSource(CFileData& data, const QString& dirPath, const QString& name);
+
+// The items of the format popup: "Plain text", "GFF3 / GTF", "BED",
+// "GenBank / EMBL".
+QStringList FormatPopupItems();
+// The item the popup shows for the data file: the format of its table while
+// that matches its source, else the format the next load reads (the chosen
+// one, or the one detected from the file's content and extension).
+int FormatPopupIndex(const CFileData& data);
+// The user picks a popup item: the data file is read in that format from now
+// on (a load is due when it differs from the table's). "GFF3 / GTF" and
+// "GenBank / EMBL" take the one of their two formats that the file's
+// content shows, else GFF3 and GenBank.
+void ChooseFormat(CFileData& data, int popupIndex);
+// The separator, heading and unit controls apply: plain text only (the
+// annotation formats fix their columns, have their own heading row and are
+// in bp).
+bool TableControlsApply(const CFileData& data);
 
 // Re-reads the file with another separator. False when refused because the
 // separator gives no row or fewer than kMinimumColumnCount columns; the

@@ -367,4 +367,33 @@ bool IsValidUtf8(QByteArrayView utf8)
     return true;
 }
 
+QByteArrayView WellFormedUtf8(QByteArrayView utf8, QByteArray* scratch)
+{
+    if (IsValidUtf8(utf8))
+        return utf8;
+    *scratch = QString::fromUtf8(utf8).toUtf8();
+    return *scratch;
+}
+
+bool ReadWholeNumber(QByteArrayView text, qint64* value)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    if (begin == end)
+        return false;
+    qint64 number = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (!IsAsciiDigit(text[i]))
+            return false;
+        const int digit = text[i] - '0';
+        number = number > (kInt64Max - digit) / 10 ? kInt64Max : number * 10 + digit;
+    }
+    *value = number;
+    return true;
+}
+
 }  // namespace MTextFile

@@ -87,4 +87,13 @@ bool IsDigitsOnly(QByteArrayView utf8);
 // code points beyond U+10FFFF).
 bool IsValidUtf8(QByteArrayView utf8);
 
+// `utf8` itself when it is well-formed UTF-8; otherwise a copy in *scratch
+// in which every bad byte sequence reads U+FFFD.
+QByteArrayView WellFormedUtf8(QByteArrayView utf8, QByteArray* scratch);
+
+// A whole number: decimal digits only, blanks around them allowed. The value
+// saturates at the 64-bit range. False (value untouched) for anything else,
+// an empty text included.
+bool ReadWholeNumber(QByteArrayView text, qint64* value);
+
 }  // namespace MTextFile

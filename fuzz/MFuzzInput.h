@@ -159,8 +159,11 @@ inline void AddViewsOf(CProject& project, CFileData& file)
 }
 
 // Imports text as a marker file the way the import wizard and the batch tool
-// do: columns 1, 2 and 3 as start, end and class, 4 and 5 as direction and
-// name where the file has them, in kbp when the text's length is odd. Then
+// do, in the format detected from its content (the file is named as a plain
+// text file, so the content must speak for itself). A delimited table gets
+// columns 1, 2 and 3 as start, end and class, 4 and 5 as direction and name
+// where the file has them, in kbp when the text's length is odd; an
+// annotation file keeps the roles it comes with, in bp. Then
 // adds a circular and a linear view of its first classes, draws them, saves
 // the project, reads it back and draws that. A project saved without
 // complaint that does not read back whole would lose the user's work: the
@@ -179,10 +182,12 @@ inline QString ImportText(const QByteArray& text, int* views = nullptr)
     auto data = std::make_unique<CFileData>();
     if (QString message = MImportRules::LoadSource(*data, folder.path(), name); !message.isEmpty())
         return message;
-    data->SetUnit(text.size() % 2 != 0 ? CFileData::kUnitKbp : CFileData::kUnitBp);
-    for (int role = 0; role < CFileData::kRoleCount && role < data->ColumnCount(); ++role) {
-        if (QString message = MImportRules::AssignRole(*data, role, role); !message.isEmpty())
-            return message;
+    if (MImportRules::TableControlsApply(*data)) {
+        data->SetUnit(text.size() % 2 != 0 ? CFileData::kUnitKbp : CFileData::kUnitBp);
+        for (int role = 0; role < CFileData::kRoleCount && role < data->ColumnCount(); ++role) {
+            if (QString message = MImportRules::AssignRole(*data, role, role); !message.isEmpty())
+                return message;
+        }
     }
     if (!MImportRules::RequiredRolesAssigned(*data))
         return QStringLiteral("too few columns");
@@ -203,7 +208,8 @@ inline QString ImportText(const QByteArray& text, int* views = nullptr)
     if (!MProjectFile::RestoreFrom(saved, restored).isEmpty() || !restored || restored->FileCount() != 1
         || restored->ViewCount() != project.ViewCount()
         || restored->File(0)->RowCount() != project.File(0)->RowCount()
-        || restored->File(0)->ColumnCount() != project.File(0)->ColumnCount())
+        || restored->File(0)->ColumnCount() != project.File(0)->ColumnCount()
+        || restored->File(0)->SourceFormat() != project.File(0)->SourceFormat())
         std::abort();
     DrawViews(*restored);
     if (views != nullptr)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include <array>
+
 using namespace CliTestSupport;
 
 namespace {
@@ -150,6 +152,162 @@ TEST(CliImportTest, ProjectThatIsNotAProjectFileIsRefused)
     QFile file(notAProject);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "just some text\n") << "a file that is not a project is never overwritten";
+}
+
+// Annotation files come with their roles: no column options needed.
+TEST(CliImportTest, AnnotationFilesNeedNoColumnOptions)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.kyql");
+    struct Case {
+        const char* file;
+        const char* format;
+        const char* shown;
+        int rows;
+        int columns;
+        int classes;
+        std::array<int, 5> roles;  // start, end, class, direction, name; counted from 1
+        double maximum;
+    };
+    const Case cases[] = {
+        {"tomato_SL2.40ch00.gff3", "gff3", "GFF3", 4403, 9, 7, {3, 4, 2, 5, 6}, 13787465},
+        {"Aedes_aegypti.partial.gtf", "gtf", "GTF", 1000, 9, 4, {3, 4, 2, 5, 6}, 5120442},
+        {"rmsk.hg18.chr21.small.bed", "bed", "BED", 1000, 6, 1, {2, 3, 1, 6, 4}, 13360225},
+        {"Klebsiella_o_locus_primary_reference.gbk", "genbank", "GenBank", 231, 7, 4, {3, 4, 2, 5, 6}, 139875},
+        {"emboss_vrt.embl", "embl", "EMBL", 19, 7, 7, {3, 4, 2, 5, 6}, 13742},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun run = RunCli({"import", project, TestPaths::SampleData(c.file)});
+        ASSERT_EQ(run.mStatus, 0) << Describe(run);
+        ++number;
+        EXPECT_EQ(run.mOut, QStringLiteral("Imported \"%1\" (%2) as file %3: %4 rows, %5 classes.\n")
+                                .arg(c.file, c.shown)
+                                .arg(number)
+                                .arg(c.rows)
+                                .arg(c.classes));
+        EXPECT_EQ(run.mErr, "");
+    }
+    const QJsonArray files = Info(project).value("files").toArray();
+    ASSERT_EQ(files.size(), int(std::size(cases)));
+    for (int i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file);
+        const QJsonObject file = files[i].toObject();
+        EXPECT_EQ(file.value("format").toString(), c.format);
+        EXPECT_TRUE(file.value("separator").isNull());
+        EXPECT_TRUE(file.value("heading").toBool());
+        EXPECT_EQ(file.value("unit").toString(), "bp");
+        EXPECT_EQ(file.value("rows").toInt(), c.rows);
+        EXPECT_EQ(file.value("columns").toInt(), c.columns);
+        EXPECT_EQ(file.value("classes").toArray().size(), c.classes);
+        EXPECT_EQ(file.value("maximum_location_bp").toDouble(), c.maximum);
+        const QJsonObject roles = file.value("roles").toObject();
+        const char* const keys[] = {"start", "end", "class", "direction", "name"};
+        for (int role = 0; role < 5; ++role)
+            EXPECT_EQ(roles.value(keys[role]).toInt(), c.roles[size_t(role)]) << keys[role];
+    }
+
+    // Delimited tables say "text" and keep their separator.
+    ImportSamples(project);
+    const QJsonObject table = Info(project).value("files").toArray().last().toObject();
+    EXPECT_EQ(table.value("format").toString(), "text");
+    EXPECT_EQ(table.value("separator").toString(), "tab");
+
+    // The text listing names the format where the separator would be.
+    const CliRun listing = RunCli({"info", project});
+    ASSERT_EQ(listing.mStatus, 0) << Describe(listing);
+    EXPECT_TRUE(listing.mOut.contains("4403 rows, 9 columns, GFF3, with heading, unit bp")) << Describe(listing);
+    EXPECT_TRUE(listing.mOut.contains("19 rows, 5 columns, tab-separated, with heading, unit bp")) << Describe(listing);
+}
+
+TEST(CliImportTest, FormatOptionAndRoleOptions)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.kyql");
+    // BED lines under a table's name, one of them no feature line.
+    const QString peaks = Write(dir, "peaks.tsv", "chr1\t0\t100\tA\t5\t+\nchr1\tten\t20\tbad\t0\t+\nchr2\t10\t20\tB\t7\t-\n");
+    const QString genes = Write(dir, "genes.gbk",
+                                "LOCUS       a   100 bp    DNA     linear\nFEATURES             Location/Qualifiers\n"
+                                "     gene            1..10\n                     /gene=\"x\"\n//\n");
+
+    // Read as a table, it needs its columns named.
+    CliRun run = RunCli({"import", project, peaks});
+    EXPECT_EQ(run.mStatus, 2) << Describe(run);
+    EXPECT_TRUE(run.mErr.startsWith("karyoquill-cli import: --start COL is required")) << Describe(run);
+
+    run = RunCli({"import", project, peaks, "--format", "bed", "--class", "name", "--direction", "6"});
+    ASSERT_EQ(run.mStatus, 0) << Describe(run);
+    EXPECT_EQ(run.mOut, "Imported \"peaks.tsv\" (BED) as file 1: 2 rows, 2 classes.\n");
+    EXPECT_EQ(run.mErr, "1 line that is not a feature line was skipped (line 2).\n");
+    QJsonObject file = Info(project).value("files").toArray().at(0).toObject();
+    EXPECT_EQ(file.value("format").toString(), "bed");
+    EXPECT_EQ(file.value("roles").toObject().value("class").toInt(), 4);
+    EXPECT_EQ(file.value("roles").toObject().value("start").toInt(), 2);
+    EXPECT_EQ(file.value("maximum_location_bp").toDouble(), 120.0);
+
+    // bp is what annotation files are in anyway.
+    run = RunCli({"import", project, genes, "--unit", "bp"});
+    ASSERT_EQ(run.mStatus, 0) << Describe(run);
+
+    // Forced to plain text, a GenBank file is no table.
+    run = RunCli({"import", project, genes, "--format", "text", "--start", "1", "--end", "2", "--class", "3"});
+    EXPECT_EQ(run.mStatus, 1) << Describe(run);
+    EXPECT_EQ(run.mErr, "Your selected file is not a usable!!\n");
+
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString error;  // the start of stderr
+    };
+    const Case cases[] = {
+        {{"--format", "xml"}, 2, "karyoquill-cli import: --format must be text, gff3, gtf, bed, genbank or embl"},
+        {{"--separator", "comma"}, 2,
+         "karyoquill-cli import: --separator applies to delimited tables only; genes.gbk is read as GenBank, in bp "
+         "with columns of its own"},
+        {{"--no-heading"}, 2, "karyoquill-cli import: --no-heading applies to delimited tables only"},
+        {{"--unit", "kbp"}, 2, "karyoquill-cli import: --unit kbp applies to delimited tables only"},
+        {{"--format", "gff3"}, 1,
+         "No GFF3 feature was found in this file.\n5 lines that are not feature lines were skipped (the first is "
+         "line 1).\n"},
+        {{"--class", "family"}, 1, "--class: No column is titled \"family\"."},
+        {{"--start", "key"}, 1, "No such data type.\nPlease select a numeric data."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        run = RunCli(QStringList{"import", project, genes} + c.arguments);
+        EXPECT_EQ(run.mStatus, c.status) << Describe(run);
+        EXPECT_TRUE(run.mErr.startsWith(c.error)) << Describe(run);
+        EXPECT_EQ(run.mOut, "");
+    }
+    EXPECT_EQ(Info(project).value("files").toArray().size(), 2);
+}
+
+// Files the readers refuse leave no project behind.
+TEST(CliImportTest, UnreadableAnnotationFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.kyql");
+    const QString cut = Write(dir, "cut.gbk",
+                              "LOCUS       a   100 bp    DNA     linear\nFEATURES             Location/Qualifiers\n"
+                              "     CDS             join(1..20,\n//\n");
+    const QString huge = Write(dir, "huge.bed", "chr1\t0\t2000000000\nchr2\t0\t2000000000\n");
+    struct Case {
+        QString file;
+        QString error;
+    };
+    const Case cases[] = {
+        {cut, "Line 3 cannot be read: the location \"join(1..20,\" of its CDS feature is cut off.\n"},
+        {huge, "The 2 sequences of this file, laid end to end, come to 4000000000 bp, beyond the largest location of "
+               "2147483647 bp.\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunCli({"import", project, c.file});
+        EXPECT_EQ(run.mStatus, 1) << Describe(run);
+        EXPECT_EQ(run.mErr, c.error);
+        EXPECT_FALSE(QFile::exists(project));
+    }
 }
 
 }  // namespace
