@@ -1,6 +1,7 @@
 #include "dialogs/ImportFileDlg.h"
 
 #include "core/CFileData.h"
+#include "core/CTable.h"
 #include "core/MImportRules.h"
 #include "dialogs/AKeyCheckBox.h"
 #include "dialogs/AKeyPushButton.h"
@@ -115,6 +116,7 @@ ImportFileDlg::ImportFileDlg(IDialogServices& services, CPreferences& preference
     connect(mPreviewPage->CommaDelimiterRadioButton, &QRadioButton::clicked, this, [this] { SeparatorChosen(2); });
     connect(mPreviewPage->FirstRowTitleCheckBox, &QCheckBox::toggled, this, &ImportFileDlg::HeadingToggled);
     connect(mFieldsPage->UnitPopup, &QComboBox::activated, this, &ImportFileDlg::UnitChosen);
+    connect(mFilePage->FormatPopup, &QComboBox::activated, this, &ImportFileDlg::FormatChosen);
     connect(mFieldsPage->ConfigTab, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1)
             SetupDataView();
@@ -198,8 +200,21 @@ void ImportFileDlg::StartWithFile(const QString& path)
 
 void ImportFileDlg::ShowFormat()
 {
-    // The one reader there is reads every file as delimited text.
-    mFilePage->FormatPopup->setCurrentIndex(0);
+    const QSignalBlocker quiet(mFilePage->FormatPopup);
+    mFilePage->FormatPopup->setCurrentIndex(MImportRules::FormatPopupIndex(*mData));
+    // Separator, heading and unit belong to delimited text; annotation
+    // files bring their own.
+    const bool tableControls = MImportRules::TableControlsApply(*mData);
+    mPreviewPage->TabDelimiterRadioButton->setEnabled(tableControls);
+    mPreviewPage->CommaDelimiterRadioButton->setEnabled(tableControls);
+    mPreviewPage->FirstRowTitleCheckBox->setEnabled(tableControls);
+    mFieldsPage->UnitPopup->setEnabled(tableControls);
+}
+
+void ImportFileDlg::FormatChosen(int index)
+{
+    MImportRules::ChooseFormat(*mData, index);
+    ShowFormat();
 }
 
 void ImportFileDlg::ShowPage(int page)
@@ -275,14 +290,24 @@ void ImportFileDlg::Next()
 {
     StMouseCursor busy(mServices);
     if (CurrentPage() == 0) {
+        const CTable* before = mData->Table();
         const QString message = MImportRules::LoadSource(*mData, mFilePage->DirPathEdit->text(),
                                                          mFilePage->FileNameEdit->text());
         if (!message.isEmpty()) {
             Report(message);
             return;
         }
+        ShowFormat();
         SetupPreviewData();
         ShowPage(1);
+        // Lines of an annotation file that hold no feature are said, not hidden.
+        const QString skipped = mData->SkippedLinesMessage();
+        if (!skipped.isEmpty() && mData->Table() != before) {
+            IDialogServices::Message note;
+            note.icon = IDialogServices::Icon::Note;
+            note.text = skipped;
+            mServices.ShowMessage(this, note);
+        }
     } else if (CurrentPage() == 1) {
         SetupColumnSelect();
         ShowPage(2);

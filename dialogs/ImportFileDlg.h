@@ -81,6 +81,7 @@ private:
     void HeadingToggled(bool hasHeading);
     void UnitChosen(int index);
     void ShowFormat();
+    void FormatChosen(int index);
     // Beeps and shows a message; a second line becomes the explanation.
     void Report(const QString& message, bool caution = false);
 

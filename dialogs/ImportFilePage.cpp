@@ -1,5 +1,6 @@
 #include "dialogs/ImportFilePage.h"
 
+#include "core/MImportRules.h"
 #include "dialogs/AKeyPushButton.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ ImportFilePage::ImportFilePage(QWidget* parent) : QWidget(parent)
     FormatPopup = new QComboBox(this);
     FormatPopup->setObjectName(QStringLiteral("FormatPopup"));
     FormatPopup->setAccessibleName(QStringLiteral("File Format:"));
-    FormatPopup->addItem(QStringLiteral("Plain text"));
+    FormatPopup->addItems(MImportRules::FormatPopupItems());
     formatCaption->setBuddy(FormatPopup);
 
     auto* layout = new QGridLayout(this);

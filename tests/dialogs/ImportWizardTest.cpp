@@ -453,3 +453,56 @@ TEST_F(ProjectImport, TheSameFileTwiceGivesTwoFilesAndReconfiguringKeepsTheirPla
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportWizard, AnnotationFilesArriveWithTheirRolesAndWithoutTableControls)
+{
+    const struct {
+        const char* file;
+        const char* format;
+    } cases[] = {
+        {"tomato_SL2.40ch00.gff3", "GFF3 / GTF"},
+        {"Aedes_aegypti.partial.gtf", "GFF3 / GTF"},
+        {"rmsk.hg18.chr21.small.bed", "BED"},
+        {"Klebsiella_o_locus_primary_reference.gbk", "GenBank / EMBL"},
+        {"emboss_vrt.embl", "GenBank / EMBL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ImportFileDlg wizard(services, preferences);
+        MWidgetTestTools::ShowActive(wizard);
+        wizard.StartWithFile(TestPaths::SampleData(QString::fromLatin1(c.file)));
+        ASSERT_EQ(wizard.CurrentPage(), 1);
+        EXPECT_EQ(wizard.FilePage()->FormatPopup->currentText(), QString::fromLatin1(c.format));
+        EXPECT_FALSE(wizard.PreviewPage()->TabDelimiterRadioButton->isEnabled());
+        EXPECT_FALSE(wizard.PreviewPage()->FirstRowTitleCheckBox->isEnabled());
+        wizard.NextButton()->click();
+        EXPECT_FALSE(wizard.FieldsPage()->UnitPopup->isEnabled());
+        EXPECT_TRUE(wizard.FinishButton()->isEnabled()) << "start, end and class come assigned";
+        EXPECT_EQ(wizard.FieldsPage()->Rows[0].SelectedText->text(), QStringLiteral("start"));
+        wizard.FinishButton()->click();
+        EXPECT_FALSE(wizard.IsCanceled());
+        EXPECT_GT(wizard.Data().RowCount(), 0);
+    }
+}
+
+TEST_F(ImportWizard, PlainTextChosenInThePopupReadsAnAnnotationFileAsATable)
+{
+    ImportFileDlg wizard(services, preferences);
+    MWidgetTestTools::ShowActive(wizard);
+    wizard.StartWithFile(TestPaths::SampleData(QStringLiteral("rmsk.hg18.chr21.small.bed")));
+    ASSERT_EQ(wizard.FilePage()->FormatPopup->currentText(), QStringLiteral("BED"));
+    const int bedRows = wizard.Data().RowCount();
+    wizard.BackButton()->click();
+    wizard.FilePage()->FormatPopup->setCurrentIndex(0);
+    emit wizard.FilePage()->FormatPopup->activated(0);
+    wizard.NextButton()->click();
+    ASSERT_EQ(wizard.CurrentPage(), 1);
+    EXPECT_EQ(wizard.FilePage()->FormatPopup->currentText(), QStringLiteral("Plain text"));
+    EXPECT_TRUE(wizard.PreviewPage()->TabDelimiterRadioButton->isEnabled());
+    // Without the BED reading, the first line is a heading of the table.
+    EXPECT_NE(wizard.Data().RowCount(), bedRows);
+}
+
+}  // namespace
