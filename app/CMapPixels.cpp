@@ -1,5 +1,6 @@
 #include "app/CMapPixels.h"
 
+#include "linear/CLinearViewConfig.h"
 #include "views/CViewConfig.h"
 
 #include <QPainter>
@@ -8,10 +9,11 @@
 
 void CMapPixels::SetView(CViewConfig* view, qreal devicePixelRatio)
 {
+    // Whatever was being drawn ahead was for the map before.
+    mPrefetcher.Stop();
     mView = view;
     mRatio = devicePixelRatio;
     mWhole = QImage();
-    mPrefetched.clear();
     if (!mView)
         return;
     const qint64 width = qint64(std::ceil(mView->ViewWidth() * mRatio));
@@ -42,35 +44,26 @@ void CMapPixels::Draw(QPainter& painter, int left, int top, const QSize& visible
     painter.restore();
 }
 
-bool CMapPixels::Prefetch(int left, int top, const QSize& visible)
+const CStripedVectorImage* CMapPixels::TiledImage() const
 {
-    if (!mView || !mWhole.isNull() || visible.isEmpty())
-        return false;
-    const int mapHeight = mView->ViewHeight();
-    const int reach = kPrefetchWindows * visible.height();
-    // Below first (where a reader goes), then above, nearest bands first.
-    const int firstBelow = (top + visible.height()) / kPrefetchRows;
-    const int lastBelow = std::min(mapHeight - 1, top + visible.height() + reach) / kPrefetchRows;
-    const int lastAbove = top / kPrefetchRows - 1;
-    const int firstAbove = std::max(0, top - reach) / kPrefetchRows;
-    int band = -1;
-    for (int b = firstBelow, a = lastAbove; band < 0 && (b <= lastBelow || a >= firstAbove); ++b, --a) {
-        if (b <= lastBelow && b * kPrefetchRows < mapHeight && !mPrefetched.count(b))
-            band = b;
-        else if (a >= firstAbove && !mPrefetched.count(a))
-            band = a;
-    }
-    if (band < 0)
-        return false;
-    mPrefetched.insert(band);
-    // Drawing the band renders its stripes' tiles; the scratch pixels are
-    // thrown away.
-    const QSize size(visible.width(), kPrefetchRows);
-    if (mScratch.size() != size * mRatio || mScratch.devicePixelRatio() != mRatio) {
-        mScratch = QImage(size * mRatio, QImage::Format_ARGB32_Premultiplied);
-        mScratch.setDevicePixelRatio(mRatio);
-    }
-    QPainter painter(&mScratch);
-    Draw(painter, left, band * kPrefetchRows, size);
-    return true;
+    // Tiles serve painting at one pixel per map unit.
+    if (!mWhole.isNull() || mRatio != 1)
+        return nullptr;
+    const auto* linear = dynamic_cast<const CLinearViewConfig*>(mView);
+    return linear ? linear->StripedImage() : nullptr;
+}
+
+void CMapPixels::PrefetchAround(int top, const QSize& visible)
+{
+    const CStripedVectorImage* image = TiledImage();
+    if (!image || visible.isEmpty())
+        return;
+    // Below first, where a reader goes, then above.
+    const qint64 below = qint64(top) + visible.height();
+    const qint64 reach = qint64(kPrefetchWindows) * visible.height();
+    std::vector<CStripedVectorImage::TileJob> jobs = image->TileJobs(below, below + reach);
+    std::vector<CStripedVectorImage::TileJob> above = image->TileJobs(std::max<qint64>(0, top - reach), top);
+    // Nearest first above too.
+    jobs.insert(jobs.end(), std::make_move_iterator(above.rbegin()), std::make_move_iterator(above.rend()));
+    mPrefetcher.Submit(image, std::move(jobs));
 }

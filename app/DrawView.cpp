@@ -31,12 +31,6 @@ DrawView::DrawView(App& app, IDialogServices& services) : AKeyWindow(nullptr), m
     setMaximumSize(32000, 32000);
     resize(789, 576 + mMenuBar->sizeHint().height());
 
-    // What the window draws ahead runs only while nothing else waits.
-    mPrefetchTimer.setInterval(0);
-    connect(&mPrefetchTimer, &QTimer::timeout, this, [this] {
-        if (!PrefetchStep())
-            mPrefetchTimer.stop();
-    });
 }
 
 DrawView::~DrawView()
@@ -165,9 +159,9 @@ void DrawView::MakeOffScreenImage()
     // Moved to a screen of another pixel ratio: the map is drawn anew for it.
     if (ratio != mMapPixels.Ratio())
         mMapPixels.SetView(mConfig, ratio);
+    // The parts next to this one are drawn ahead while this one is drawn.
+    mMapPixels.PrefetchAround(mGenomeView->ViewTop(), size);
     mMapPixels.Draw(painter, mGenomeView->ViewLeft(), mGenomeView->ViewTop(), size);
-    painter.end();
-    SchedulePrefetch();
 }
 
 void DrawView::DrawProblem(QPainter& painter, const QString& problem)
@@ -181,19 +175,6 @@ void DrawView::DrawProblem(QPainter& painter, const QString& problem)
                      QStringLiteral("The map of \u201C%1\u201D cannot be drawn from its settings:\n\n%2\n\n"
                                     "Change them with Config...")
                          .arg(mConfig->Name(), problem));
-}
-
-void DrawView::SchedulePrefetch()
-{
-    if (!mMapPixels.HasWholeMap())
-        mPrefetchTimer.start();
-}
-
-bool DrawView::PrefetchStep()
-{
-    if (!mConfig || !isVisible())
-        return false;
-    return mMapPixels.Prefetch(mGenomeView->ViewLeft(), mGenomeView->ViewTop(), mGenomeView->size());
 }
 
 void DrawView::PaintMap(QPainter& painter)
@@ -303,7 +284,6 @@ void DrawView::CloseViewWindow()
 void DrawView::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    mPrefetchTimer.stop();
     if (mConfig) {
         mConfig->SetView(nullptr);
         mConfig = nullptr;

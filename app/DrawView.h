@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
 
 class App;
 class AKeyPushButton;
@@ -59,9 +58,9 @@ public:
     ScrollViewScrollBar* ScrollbarH() const { return mScrollbarH; }
     AKeyPushButton* SummaryButton() const { return mSummaryButton; }
     CMenuBar& MenuBar() const { return *mMenuBar; }
-    // Draws the next band next to the visible part ahead of time, as the
-    // window does while the program is idle; false when all is done.
-    bool PrefetchStep();
+    // Parts next to the visible one still being drawn ahead of time.
+    int PrefetchOutstanding() const { return mMapPixels.PrefetchOutstanding(); }
+    const CMapPixels& MapPixels() const { return mMapPixels; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,7 +70,6 @@ private:
     void PaintMap(QPainter& painter);
     void ScrollByWheel(QWheelEvent* event);
     void ScrollByKey(QKeyEvent* event);
-    void SchedulePrefetch();
     // Draws the reason on the bitmap when the view's settings give no map.
     void DrawProblem(QPainter& painter, const QString& problem);
 
@@ -83,7 +81,6 @@ private:
     QPointer<ProjectWdw> mProjectWdw;
 
     CMapPixels mMapPixels;
-    QTimer mPrefetchTimer;
     CMenuBar* mMenuBar = nullptr;
     AKeyPushButton* mSaveButton = nullptr;
     AKeyPushButton* mSummaryButton = nullptr;

@@ -89,6 +89,8 @@ void MeasureWindow(benchmark::State& state, std::unique_ptr<CViewConfig> view)
             bar->setValue(std::clamp(bar->value() + direction * bar->pageStep(), 0, bar->maximum()));
             window->GenomeView()->repaint();
             steps.push_back(Milliseconds(timer));
+            if (qEnvironmentVariableIsSet("KQ_BENCH_STEPS"))
+                qInfo("step %d: %.1f ms at %d", i, steps.back(), bar->value());
         }
 
         Idle(kIdleMilliseconds);

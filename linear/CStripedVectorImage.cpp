@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -98,16 +99,9 @@ bool CStripedVectorImage::RenderRows(const Group2D& group, Tile& tile, int top, 
 {
     if (top >= bottom)
         return true;
-    // On an image of those rows alone: under a clip the painter rounds the
-    // edges of shapes differently.
-    QImage rows(tile.image.width(), bottom - top, QImage::Format_ARGB32_Premultiplied);
+    const QImage rows = RenderBand(group, tile.origin, tile.image.width(), top, bottom);
     if (rows.isNull())
         return false;
-    rows.fill(Qt::transparent);
-    {
-        QPainter painter(&rows);
-        CSceneRenderer::DrawObject(painter, group, -double(tile.origin.x()), -(double(tile.origin.y()) + top));
-    }
     for (int row = 0; row < rows.height(); ++row)
         std::memcpy(tile.image.scanLine(top + row), rows.constScanLine(row), size_t(rows.bytesPerLine()));
     return true;
@@ -142,80 +136,227 @@ bool CStripedVectorImage::TilesFit(const QPainter& g)
     return std::abs(toDevice.dy()) < INT_MAX / 2;
 }
 
-const CStripedVectorImage::Tile* CStripedVectorImage::TileOf(size_t index, qint64 rowsTop, qint64 rowsBottom) const
+bool CStripedVectorImage::SameGroup(const Tile& tile, const Group2D& group)
+{
+    return tile.group == &group && tile.itemCount == group.Count() && tile.x == group.X() && tile.y == group.Y()
+        && tile.scale == group.Scale();
+}
+
+CStripedVectorImage::Tile& CStripedVectorImage::CurrentTile(size_t index) const
 {
     const Group2D& group = *mGroup[index];
     const auto found = mTiles.find(index);
-    if (found != mTiles.end()) {
-        const Tile& known = found->second;
-        const bool unchanged = known.group == &group && known.itemCount == group.Count() && known.x == group.X()
-            && known.y == group.Y() && known.scale == group.Scale();
-        if (!unchanged)
-            DropTile(index);
-    }
+    if (found != mTiles.end() && !SameGroup(found->second, group))
+        DropTile(index);
     Tile& tile = mTiles[index];
-    if (tile.drawShapes)
-        return nullptr;
-    const auto neededRows = [&tile, rowsTop, rowsBottom]() {
-        const qint64 top = std::max<qint64>(rowsTop - tile.origin.y(), 0);
-        const qint64 bottom = std::min<qint64>(rowsBottom - tile.origin.y(), tile.image.height());
-        return top < bottom ? std::pair<int, int>(int(top), int(bottom)) : std::pair<int, int>(0, 0);
-    };
-    if (!tile.image.isNull()) {
-        tile.lastUse = mDrawCount;
-        const auto [top, bottom] = neededRows();
-        if (top >= bottom)
-            return &tile;
-        if (tile.validTop >= tile.validBottom) {
-            if (!RenderRows(group, tile, top, bottom))
-                return nullptr;
-            tile.validTop = top;
-            tile.validBottom = bottom;
-            return &tile;
-        }
-        // The rendered rows stay one run: a gap is rendered with what is needed.
-        if (!RenderRows(group, tile, std::min(top, tile.validTop), tile.validTop))
-            return nullptr;
-        tile.validTop = std::min(top, tile.validTop);
-        if (!RenderRows(group, tile, tile.validBottom, std::max(bottom, tile.validBottom)))
-            return nullptr;
-        tile.validBottom = std::max(bottom, tile.validBottom);
-        return &tile;
+    if (tile.group == nullptr) {
+        tile.group = &group;
+        tile.itemCount = group.Count();
+        tile.x = group.X();
+        tile.y = group.Y();
+        tile.scale = group.Scale();
+        tile.drawShapes = !TileShape(group, mTileBudget, tile.origin, tile.size);
     }
-    tile.group = &group;
-    tile.itemCount = group.Count();
-    tile.x = group.X();
-    tile.y = group.Y();
-    tile.scale = group.Scale();
+    return tile;
+}
 
+bool CStripedVectorImage::TileShape(const Group2D& group, qint64 budget, QPoint& origin, QSize& size)
+{
     const std::optional<QRectF> area = CSceneRenderer::PaintedArea(group);
-    if (!area) {
-        tile.drawShapes = true;
-        return nullptr;
-    }
+    if (!area)
+        return false;
     const double left = std::floor(area->left()) - kTileMargin;
     const double top = std::floor(area->top()) - kTileMargin;
     const double width = std::ceil(area->right()) + kTileMargin - left;
     const double height = std::ceil(area->bottom()) + kTileMargin - top;
     const double bytes = width * height * 4;
-    if (width > kLargestTileSide || height > kLargestTileSide || bytes > double(mTileBudget)
-        || std::abs(left) > INT_MAX / 2 || std::abs(top) > INT_MAX / 2) {
-        tile.drawShapes = true;
-        return nullptr;
-    }
-    if (!MakeRoom(qint64(bytes)))
-        return nullptr;  // the window holds too many: the next may not
-    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (width > kLargestTileSide || height > kLargestTileSide || bytes > double(budget)
+        || std::abs(left) > INT_MAX / 2 || std::abs(top) > INT_MAX / 2)
+        return false;
+    origin = QPoint(int(left), int(top));
+    size = QSize(int(width), int(height));
+    return true;
+}
+
+bool CStripedVectorImage::AllocateTile(size_t index, Tile& tile, const QPoint& origin, const QSize& size) const
+{
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (!MakeRoom(bytes))
+        return false;  // the window holds too many: the next may not
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        return nullptr;  // out of memory: draw the shapes
+        return false;  // out of memory: draw the shapes
     image.fill(Qt::transparent);
     tile.image = std::move(image);
-    tile.origin = QPoint(int(left), int(top));
+    tile.origin = origin;
     tile.validTop = 0;
     tile.validBottom = 0;
     mTileBytes += tile.image.sizeInBytes();
     mHeld.push_back(index);
-    return TileOf(index, rowsTop, rowsBottom);
+    return true;
+}
+
+std::pair<int, int> CStripedVectorImage::NeededRows(const QPoint& origin, int height, qint64 rowsTop,
+                                                    qint64 rowsBottom)
+{
+    const qint64 top = std::max<qint64>(rowsTop - origin.y(), 0);
+    const qint64 bottom = std::min<qint64>(rowsBottom - origin.y(), height);
+    return top < bottom ? std::pair<int, int>(int(top), int(bottom)) : std::pair<int, int>(0, 0);
+}
+
+const CStripedVectorImage::Tile* CStripedVectorImage::TileOf(size_t index, qint64 rowsTop, qint64 rowsBottom) const
+{
+    Tile& tile = CurrentTile(index);
+    if (tile.drawShapes)
+        return nullptr;
+    if (tile.image.isNull() && !AllocateTile(index, tile, tile.origin, tile.size))
+        return nullptr;
+    tile.lastUse = mDrawCount;
+    const Group2D& group = *mGroup[index];
+    const auto [top, bottom] = NeededRows(tile.origin, tile.size.height(), rowsTop, rowsBottom);
+    if (top >= bottom)
+        return &tile;
+    if (tile.validTop >= tile.validBottom) {
+        if (!RenderRows(group, tile, top, bottom))
+            return nullptr;
+        tile.validTop = top;
+        tile.validBottom = bottom;
+        return &tile;
+    }
+    // The rendered rows stay one run: a gap is rendered with what is needed.
+    if (!RenderRows(group, tile, std::min(top, tile.validTop), tile.validTop))
+        return nullptr;
+    tile.validTop = std::min(top, tile.validTop);
+    if (!RenderRows(group, tile, tile.validBottom, std::max(bottom, tile.validBottom)))
+        return nullptr;
+    tile.validBottom = std::max(bottom, tile.validBottom);
+    return &tile;
+}
+
+std::vector<CStripedVectorImage::TileJob> CStripedVectorImage::TileJobs(qint64 rowsTop, qint64 rowsBottom) const
+{
+    std::vector<TileJob> jobs;
+    if (mTileBudget <= 0)
+        return jobs;
+    for (size_t i = 0; i < mGroup.size(); ++i) {
+        if (mTop[i] >= rowsBottom)
+            break;
+        if (qint64(mTop[i]) + mHeight[i] <= rowsTop)
+            continue;
+        const Group2D& group = *mGroup[i];
+        TileJob job;
+        job.index = i;
+        job.group = mGroup[i];
+        job.itemCount = group.Count();
+        job.x = group.X();
+        job.y = group.Y();
+        job.scale = group.Scale();
+        job.budget = mTileBudget;
+        job.rowsTop = rowsTop;
+        job.rowsBottom = rowsBottom;
+        // A stripe not met yet: the worker finds the tile's place, which
+        // means measuring every shape of it.
+        const auto found = mTiles.find(i);
+        if (found == mTiles.end() || !SameGroup(found->second, group)) {
+            jobs.push_back(std::move(job));
+            continue;
+        }
+        const Tile& tile = found->second;
+        if (tile.drawShapes)
+            continue;
+        const auto [top, bottom] = NeededRows(tile.origin, tile.size.height(), rowsTop, rowsBottom);
+        const bool rendered = !tile.image.isNull() && tile.validTop < tile.validBottom;
+        if (top >= bottom || (rendered && top >= tile.validTop && bottom <= tile.validBottom))
+            continue;
+        job.shapeKnown = true;
+        job.origin = tile.origin;
+        job.size = tile.size;
+        if (!rendered) {
+            jobs.push_back(std::move(job));
+            continue;
+        }
+        // Only what extends the rendered run.
+        if (top < tile.validTop) {
+            TileJob above = job;
+            above.rowsTop = qint64(tile.origin.y()) + top;
+            above.rowsBottom = qint64(tile.origin.y()) + tile.validTop;
+            jobs.push_back(std::move(above));
+        }
+        if (bottom > tile.validBottom) {
+            job.rowsTop = qint64(tile.origin.y()) + tile.validBottom;
+            job.rowsBottom = qint64(tile.origin.y()) + bottom;
+            jobs.push_back(std::move(job));
+        }
+    }
+    return jobs;
+}
+
+void CStripedVectorImage::RenderJob(TileJob& job)
+{
+    if (!job.group)
+        return;
+    if (!job.shapeKnown) {
+        job.drawShapes = !TileShape(*job.group, job.budget, job.origin, job.size);
+        job.shapeKnown = true;
+        if (job.drawShapes)
+            return;
+    }
+    std::tie(job.top, job.bottom) = NeededRows(job.origin, job.size.height(), job.rowsTop, job.rowsBottom);
+    if (job.top < job.bottom)
+        job.rows = RenderBand(*job.group, job.origin, job.size.width(), job.top, job.bottom);
+}
+
+QImage CStripedVectorImage::RenderBand(const Group2D& group, const QPoint& origin, int width, int top, int bottom)
+{
+    // On an image of those rows alone: under a clip the painter rounds the
+    // edges of shapes differently.
+    QImage rows(width, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    if (rows.isNull())
+        return rows;
+    rows.fill(Qt::transparent);
+    QPainter painter(&rows);
+    CSceneRenderer::DrawObject(painter, group, -double(origin.x()), -(double(origin.y()) + top));
+    return rows;
+}
+
+bool CStripedVectorImage::AdoptJob(const TileJob& job) const
+{
+    if (job.index >= mGroup.size() || mGroup[job.index] != job.group || !job.shapeKnown)
+        return false;
+    const Group2D& group = *job.group;
+    if (group.Count() != job.itemCount || group.X() != job.x || group.Y() != job.y || group.Scale() != job.scale
+        || job.budget != mTileBudget)
+        return false;
+    // The place found on the worker saves the GUI thread from measuring.
+    const auto found = mTiles.find(job.index);
+    if (found != mTiles.end() && !SameGroup(found->second, group))
+        DropTile(job.index);
+    Tile& tile = mTiles[job.index];
+    if (tile.group == nullptr) {
+        tile.group = &group;
+        tile.itemCount = job.itemCount;
+        tile.x = job.x;
+        tile.y = job.y;
+        tile.scale = job.scale;
+        tile.drawShapes = job.drawShapes;
+        tile.origin = job.origin;
+        tile.size = job.size;
+    }
+    if (tile.drawShapes || job.drawShapes || tile.origin != job.origin || tile.size != job.size || job.rows.isNull()
+        || job.rows.height() != job.bottom - job.top || job.rows.width() != tile.size.width())
+        return false;
+    if (tile.image.isNull() && !AllocateTile(job.index, tile, tile.origin, tile.size))
+        return false;
+    // The rendered rows stay one run: rows apart from it are not kept.
+    const bool empty = tile.validTop >= tile.validBottom;
+    if (!empty && (job.bottom < tile.validTop || job.top > tile.validBottom))
+        return false;
+    for (int row = 0; row < job.rows.height(); ++row)
+        std::memcpy(tile.image.scanLine(job.top + row), job.rows.constScanLine(row), size_t(job.rows.bytesPerLine()));
+    tile.validTop = empty ? job.top : std::min(tile.validTop, job.top);
+    tile.validBottom = empty ? job.bottom : std::max(tile.validBottom, job.bottom);
+    tile.lastUse = std::max(tile.lastUse, mDrawCount);
+    return true;
 }
 
 bool CStripedVectorImage::MakeRoom(qint64 bytes) const

@@ -4,8 +4,10 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -62,12 +64,47 @@ public:
 
     int CurrentIndex() const { return mLastIndex; }
 
+    // Rendering tiles ahead of time on another thread. The GUI thread asks
+    // for the jobs that the picture rows rowsTop .. rowsBottom - 1 still need
+    // (TileJobs), a worker renders each (RenderJob, which reads only the job's
+    // group and may run on any thread), and the GUI thread hands the pixels
+    // back (AdoptJob), which keeps them only while the stripe's group is the
+    // one the job rendered. A group must not change while its job renders.
+    struct TileJob
+    {
+        size_t index = 0;
+        Group2DRef group;
+        // The group as it was when the job was made.
+        int itemCount = 0;
+        double x = 0;
+        double y = 0;
+        double scale = 1;
+        qint64 budget = 0;
+        // Picture rows wanted.
+        qint64 rowsTop = 0;
+        qint64 rowsBottom = 0;
+        // The tile's place and size: known beforehand, or found by RenderJob.
+        bool shapeKnown = false;
+        bool drawShapes = false;  // no tile can be made for the stripe
+        QPoint origin;
+        QSize size;
+        // What RenderJob drew: tile rows top .. bottom - 1.
+        int top = 0;
+        int bottom = 0;
+        QImage rows;
+    };
+    std::vector<TileJob> TileJobs(qint64 rowsTop, qint64 rowsBottom) const;
+    static void RenderJob(TileJob& job);
+    // False when the pixels were not taken (the stripe changed, or no room).
+    bool AdoptJob(const TileJob& job) const;
+
 private:
     // A stripe rendered once, with what its group looked like then.
     struct Tile
     {
         QImage image;  // null while none is held
         QPoint origin;  // the picture point of the image's top left
+        QSize size;     // the image's, once known (before it is made)
         // The image rows rendered so far, validTop .. validBottom - 1: a
         // window paints only the rows it shows.
         int validTop = 0;
@@ -84,12 +121,26 @@ private:
     };
 
     size_t Resolve(int index) const;
+    // The tile's place and size for a stripe's group within a budget; false
+    // when the stripe is to be drawn shape by shape.
+    static bool TileShape(const Group2D& group, qint64 budget, QPoint& origin, QSize& size);
+    // Whether a tile record was made for the group as it is now.
+    static bool SameGroup(const Tile& tile, const Group2D& group);
+    // The tile record of a stripe as it stands, dropped first when its group
+    // changed since.
+    Tile& CurrentTile(size_t index) const;
+    // An empty image for the tile, room made in the budget; false when none.
+    bool AllocateTile(size_t index, Tile& tile, const QPoint& origin, const QSize& size) const;
+    // The rows of a tile at origin of height that picture rows meet.
+    static std::pair<int, int> NeededRows(const QPoint& origin, int height, qint64 rowsTop, qint64 rowsBottom);
     // Whether tiles drawn on the painter land exactly as the shapes would.
     static bool TilesFit(const QPainter& g);
     // The stripe's tile with at least its rows within the picture rows
     // rowsTop .. rowsBottom - 1 rendered, made now if needed; null when the
     // stripe is drawn shape by shape.
     const Tile* TileOf(size_t index, qint64 rowsTop, qint64 rowsBottom) const;
+    // Tile rows top .. bottom - 1 of a stripe's group on an image of their own.
+    static QImage RenderBand(const Group2D& group, const QPoint& origin, int width, int top, int bottom);
     // False when there is no memory for it.
     static bool RenderRows(const Group2D& group, Tile& tile, int top, int bottom);
     // Gives up tiles not drawn by the current Draw, least recently drawn first,

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
 
 #include <array>
 #include <climits>
@@ -73,10 +74,18 @@ struct CTextMeasure::AdvanceTable
 CTextMeasure& CTextMeasure::Shared()
 {
     Q_ASSERT(qGuiApp);
-    // Never destroyed: font engines must not be released after the
-    // application object has gone at program exit.
-    static CTextMeasure* instance = new CTextMeasure;
-    return *instance;
+    if (QThread::currentThread() == qGuiApp->thread()) {
+        // Never destroyed: font engines must not be released after the
+        // application object has gone at program exit.
+        static CTextMeasure* instance = new CTextMeasure;
+        return *instance;
+    }
+    // A thread that draws maps ahead of time measures with its own: the
+    // caches are not shared. It goes with its thread, which ends before the
+    // application does.
+    thread_local std::unique_ptr<CTextMeasure, void (*)(CTextMeasure*)> own(
+        new CTextMeasure, [](CTextMeasure* measure) { delete measure; });
+    return *own;
 }
 
 CTextMeasure::CTextMeasure() : mScratch(1, 1, QImage::Format_ARGB32_Premultiplied)

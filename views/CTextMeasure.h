@@ -13,8 +13,9 @@
 
 // Measures text for laying out StringShapes. One instance (Shared()) is created
 // on first use and kept for the life of the program; it measures against a
-// 1 x 1 scratch image so results do not depend on any screen. Not thread-safe:
-// use it from the GUI thread only.
+// 1 x 1 scratch image so results do not depend on any screen. An instance is
+// not thread-safe: another thread that draws (maps rendered ahead of time)
+// gets one of its own, which lives as long as that thread.
 //
 // Widths of plain printable ASCII text are added up from cached advances of
 // single characters and of character pairs (which carry kerning), so a map of

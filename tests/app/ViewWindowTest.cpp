@@ -6,6 +6,7 @@
 #include "dialogs/AKeyPushButton.h"
 #include "export/MImageExport.h"
 #include "linear/CLinearViewConfig.h"
+#include "linear/CStripedVectorImage.h"
 #include "tests/views/SceneTestSupport.h"
 #include "views/CCircleViewConfig.h"
 
@@ -282,7 +283,7 @@ TEST_F(ViewWindow, SettingsThatGiveNoMapAreExplainedInTheWindow)
     EXPECT_GT(dark, 50) << "the reason is written in the window";
 }
 
-TEST_F(ViewWindow, PrefetchDrawsTheNeighbouringPartsAhead)
+TEST_F(ViewWindow, PartsNextToTheVisibleOneAreDrawnAhead)
 {
     ProjectWdw* window = DemoWindow();
     // Rows of 50 bp: a map too tall to be kept as one bitmap.
@@ -290,15 +291,27 @@ TEST_F(ViewWindow, PrefetchDrawsTheNeighbouringPartsAhead)
     DrawView* linear = Open(*window, 1);
     ASSERT_NE(linear, nullptr);
     ASSERT_GT(linear->Config()->ViewHeight(), 5000);
-    int steps = 0;
-    while (linear->PrefetchStep() && steps < 1000)
-        ++steps;
-    EXPECT_GT(steps, 0);
-    EXPECT_LT(steps, 1000);
-    // Once done, nothing more to do until the map scrolls.
-    EXPECT_FALSE(linear->PrefetchStep());
-    linear->ScrollbarV()->setValue(linear->ScrollbarV()->maximum());
-    EXPECT_TRUE(linear->PrefetchStep());
+    const CStripedVectorImage* image = linear->MapPixels().TiledImage();
+    ASSERT_NE(image, nullptr);
+    const int height = linear->GenomeView()->height();
+    const auto readyAround = [&](int top) {
+        const qint64 reach = qint64(CMapPixels::kPrefetchWindows) * height;
+        return image->TileJobs(top + height, top + height + reach).empty()
+               && image->TileJobs(std::max<qint64>(0, top - reach), top).empty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(linear->PrefetchOutstanding() == 0, 20000);
+    EXPECT_TRUE(readyAround(0));
+    // Further down there is more to draw, and it is drawn once the map gets there.
+    const int far = linear->ScrollbarV()->maximum();
+    EXPECT_FALSE(image->TileJobs(far, far + height).empty());
+    linear->ScrollbarV()->setValue(far);
+    QTRY_VERIFY_WITH_TIMEOUT(linear->PrefetchOutstanding() == 0, 20000);
+    EXPECT_TRUE(readyAround(far));
+    // What was drawn ahead is what drawing it now would give.
+    const QImage shown = linear->OffScreenImage().copy();
+    linear->ScrollbarV()->setValue(far - height);
+    linear->ScrollbarV()->setValue(far);
+    EXPECT_EQ(linear->OffScreenImage(), shown);
 }
 
 // Run in a process of its own with QT_SCALE_FACTOR=2 (see CMakeLists.txt).

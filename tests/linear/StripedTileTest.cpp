@@ -14,6 +14,7 @@
 #include <QPicture>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -321,3 +322,32 @@ TEST(StripedImageTiles, TightBudgetsGiveUpTheLeastRecentlyDrawnTile)
         }
     }
 }
+
+namespace {
+
+// Jobs drawn on another thread and handed back give the window the tiles it
+// would have drawn itself; a job for a stripe changed meanwhile is refused.
+TEST(StripedImageTiles, TilesDrawnAheadOnAnotherThreadServeTheWindow)
+{
+    StripedPicture f = MakePicture();
+    const int height = 300;
+    std::vector<CStripedVectorImage::TileJob> jobs = f.picture.TileJobs(0, height);
+    ASSERT_EQ(jobs.size(), size_t(kStripeCount));
+    std::thread worker([&jobs] {
+        for (CStripedVectorImage::TileJob& job : jobs)
+            CStripedVectorImage::RenderJob(job);
+    });
+    worker.join();
+    // Stripe 2 changes before its pixels come back: they are not taken.
+    f.blocks[2]->SetFillColor(0x000000);
+    f.picture.NthImage(2);
+    f.groups[2]->Append(Block(0, 0, 5, 5, 0x0000FF));
+    for (size_t i = 0; i < jobs.size(); ++i)
+        EXPECT_EQ(f.picture.AdoptJob(jobs[i]), i != 2) << i;
+    // Nothing more to draw for the stripes taken; the changed one is drawn now.
+    EXPECT_EQ(f.picture.TileJobs(0, height).size(), size_t(1));
+    EXPECT_LE(LargestDifference(Window(f.picture, 0, 0), DirectWindow(f.picture, 0, 0)), kTileTolerance);
+    EXPECT_TRUE(f.picture.TileJobs(0, height).empty());
+}
+
+}  // namespace
