@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/CMenuBar.h"
+#include "app/CQtPrinterSetup.h"
 #include "app/MProductInfo.h"
 #include "app/ProjectWdw.h"
 #include "dialogs/IDialogServices.h"
@@ -16,11 +17,14 @@
 App::App(IDialogServices& services, Options options) : mServices(services), mOptions(std::move(options))
 {
     qApp->installEventFilter(this);
+    // Views print through Qt's printer, asking through the dialog services.
+    CPrinterSetup::SetFactory([this] { return std::make_unique<CQtPrinterSetup>(mServices); });
 }
 
 App::~App()
 {
     qApp->removeEventFilter(this);
+    CPrinterSetup::SetFactory({});
     // Windows first: they may still reach the preferences while closing.
     for (const QPointer<ProjectWdw>& window : mProjectWindows) {
         if (window) {

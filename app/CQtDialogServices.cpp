@@ -1,6 +1,7 @@
 #include "app/CQtDialogServices.h"
 
 #include "dialogs/MControlCursor.h"
+#include "dialogs/IProgressReporter.h"
 #include "dialogs/MFileTypes.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -43,6 +45,9 @@ std::optional<IDialogServices::FileChoice> RunFileDialog(QFileDialog& dialog,
     }
     if (!request.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::FileName, request.prompt);
+    // After the filters, which would otherwise rewrite its extension.
+    if (!request.suggestedName.isEmpty())
+        dialog.selectFile(request.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     IDialogServices::FileChoice choice;
@@ -90,8 +95,6 @@ std::optional<IDialogServices::FileChoice> CQtDialogServices::ChooseFileToSave(Q
     const QStringList extensions = MFileTypes::Extensions(type);
     if (!extensions.isEmpty())
         dialog.setDefaultSuffix(extensions.constFirst().mid(1));
-    if (!request.suggestedName.isEmpty())
-        dialog.selectFile(request.suggestedName);
     return RunFileDialog(dialog, request);
 }
 
@@ -175,6 +178,45 @@ void CQtDialogServices::SetCursor(QWidget* control, const std::optional<QCursor>
 bool CQtDialogServices::OpenUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+// Qt's progress dialog, shown after a second; its Cancel ends the wait.
+class QtProgressReporter : public IProgressReporter
+{
+public:
+    QtProgressReporter(QWidget* parent, const QString& title, int maximum)
+        : mDialog(QString(), QStringLiteral("Cancel"), 0, maximum, parent)
+    {
+        mDialog.setWindowTitle(title);
+        mDialog.setWindowModality(Qt::WindowModal);
+        mDialog.setMinimumDuration(1000);
+        mDialog.setAutoClose(false);
+        mDialog.setAutoReset(false);
+        mDialog.setValue(0);
+    }
+
+    void SetValue(int value, const QString& label) override
+    {
+        mDialog.setLabelText(label);
+        // A window-modal progress dialog handles the events of its own
+        // window here, so that Cancel is heard.
+        mDialog.setValue(value);
+    }
+
+    bool WasCanceled() const override { return mDialog.wasCanceled(); }
+
+private:
+    QProgressDialog mDialog;
+};
+
+}  // namespace
+
+std::unique_ptr<IProgressReporter> CQtDialogServices::BeginProgress(QWidget* parent, const QString& title,
+                                                                    int maximum)
+{
+    return std::make_unique<QtProgressReporter>(parent, title, maximum);
 }
 
 void CQtDialogServices::RunModal(QWidget& window)

@@ -18,5 +18,6 @@ public:
     std::optional<QCursor> Cursor(QWidget* control) const override;
     void SetCursor(QWidget* control, const std::optional<QCursor>& cursor) override;
     bool OpenUrl(const QUrl& url) override;
+    std::unique_ptr<IProgressReporter> BeginProgress(QWidget* parent, const QString& title, int maximum) override;
     void RunModal(QWidget& window) override;
 };

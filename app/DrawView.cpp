@@ -7,13 +7,21 @@
 #include "app/ScrollView.h"
 #include "app/ScrollViewScrollBar.h"
 #include "dialogs/AKeyPushButton.h"
+#include "dialogs/CImageSaveChoice.h"
 #include "dialogs/IDialogServices.h"
+#include "dialogs/IProgressReporter.h"
+#include "dialogs/SaveImageDlg.h"
+#include "export/MImageExport.h"
+#include "export/MPrintPages.h"
+#include "storage/CPreferences.h"
+#include "views/IPrinterGraphics.h"
 #include "dialogs/StMouseCursor.h"
 #include "project/CProject.h"
 #include "views/CViewConfig.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -244,6 +252,65 @@ void DrawView::ScrollByKey(QKeyEvent* event)
 
 void DrawView::SaveImage()
 {
+    if (!mConfig)
+        return;
+    CPreferences& preferences = mApp.Preferences();
+    SaveImageDlg sheet(mServices, preferences, this);
+    if (!sheet.OpenDialog(this))
+        return;
+    const CImageSaveChoice choice(sheet.Format(), sheet.FileType(), mConfig->PageCount());
+
+    IDialogServices::FileRequest request;
+    request.title = QStringLiteral("Save a Image file");
+    request.prompt = QStringLiteral("Enter a filename");
+    const QString initDirKey = QString::fromLatin1(CPreferences::kViewSaveInitDir);
+    if (preferences.HasKey(initDirKey))
+        request.initialFolder = preferences.Value(initDirKey).toString();
+    const QString vectorKey = QString::fromLatin1(kVectorFileTypeKey);
+    const QString remembered = preferences.HasKey(vectorKey) ? preferences.Value(vectorKey).toString() : QString();
+    request.fileTypes = choice.DialogFileTypes();
+    request.selectedFileType = choice.DialogFileType(remembered);
+    request.suggestedName = choice.SuggestedName(mConfig->Name(), request.selectedFileType);
+    const std::optional<IDialogServices::FileChoice> chosen = mServices.ChooseFileToSave(this, request);
+    if (!chosen)
+        return;
+
+    StMouseCursor busy(mServices);
+    preferences.SetValue(initDirKey, QFileInfo(chosen->path).absolutePath());
+    if (sheet.Format() == MImageExport::kVectorPicture)
+        preferences.SetValue(vectorKey, chosen->fileType);
+    const QString fileType = choice.ExportFileType(chosen->fileType);
+    const QString target = choice.Target(chosen->path, fileType);
+
+    // A long export shows how far it has come and can be stopped.
+    const int pageCount = mConfig->PageCount();
+    std::unique_ptr<IProgressReporter> progress =
+        pageCount > 1 ? mServices.BeginProgress(this, QStringLiteral("Saving Images"), pageCount) : nullptr;
+    const CImageExportResult result =
+        MImageExport::SaveImage(*mConfig, sheet.Format(), fileType, target, [&progress](int page, int count) {
+            if (!progress)
+                return true;
+            progress->SetValue(page - 1, QStringLiteral("page %1 of %2").arg(page).arg(count));
+            return !progress->WasCanceled();
+        });
+    progress.reset();
+    if (!result.Succeeded()) {
+        mServices.Beep();
+        IDialogServices::Message box;
+        box.icon = IDialogServices::Icon::Caution;
+        box.text = result.mMessage;
+        if (result.mPagesWritten > 0)
+            box.explanation = QStringLiteral("The %1 page(s) written before it are kept.").arg(result.mPagesWritten);
+        mServices.ShowMessage(this, box);
+    } else if (result.mStopped) {
+        IDialogServices::Message box;
+        box.icon = IDialogServices::Icon::Note;
+        box.text = QStringLiteral("Saving the images was stopped.");
+        box.explanation = QStringLiteral("%1 of %2 page(s) were written and are kept.")
+                              .arg(result.mPagesWritten)
+                              .arg(pageCount);
+        mServices.ShowMessage(this, box);
+    }
 }
 
 void DrawView::EditConfig()
@@ -265,10 +332,24 @@ void DrawView::EditConfig()
 
 void DrawView::PageSetup()
 {
+    if (!mConfig)
+        return;
+    const int pages = mConfig->PageCount();
+    mConfig->PrintPageSetup(this);
+    // A linear map is cut into pages after the paper's shape.
+    if (mConfig->PageCount() != pages)
+        EnableMenuItems();
 }
 
 void DrawView::Print()
 {
+    if (!mConfig)
+        return;
+    std::unique_ptr<IPrinterGraphics> printer = mConfig->OpenPrinter(this);
+    if (!printer)
+        return;
+    StMouseCursor busy(mServices);
+    MPrintPages::Print(*mConfig, *printer);
 }
 
 void DrawView::ShowViewWindow()

@@ -29,6 +29,9 @@ class DrawView : public AKeyWindow, public IViewWindow
     Q_OBJECT
 
 public:
+    // Where the file type last chosen for a vector image is remembered.
+    static constexpr const char* kVectorFileTypeKey = "SaveImage.VectorFileType";
+
     DrawView(App& app, IDialogServices& services);
     ~DrawView() override;
 

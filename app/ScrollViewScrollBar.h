@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/ScrollView.h"
+
 #include <QPointer>
 #include <QScrollBar>
-
-class ScrollView;
 
 // A scroll bar that drives one axis of a ScrollView and sizes itself from
 // the length of the content along that axis: it scrolls by the content

@@ -126,7 +126,10 @@ int Run(const QStringList& arguments)
     {
         StProgressStep step(QStringLiteral("Writing the images"));
         result = MImageExport::SaveImage(view, format->mKind, *format->mFileType, output,
-                                         [&step](int page, int pageCount) { step.SetCount(page, pageCount); });
+                                         [&step](int page, int pageCount) {
+                                             step.SetCount(page, pageCount);
+                                             return true;
+                                         });
     }
     if (!result.Succeeded()) {
         if (result.mPagesWritten > 0)

@@ -6,15 +6,18 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
+class IProgressReporter;
 class QPrinter;
 class QWidget;
 
 // Everything through which a window or wizard asks the user something or
 // signals to them outside its own controls: file dialogs, message boxes, the
 // colour picker, page setup and print dialogs, the beep, the busy cursor,
-// opening an address, and running a window modally.
+// progress of long operations, opening an address, and running a window
+// modally.
 //
 // Each window and wizard is handed one in its constructor. The program's own
 // answers with Qt's dialogs; tests hand in one that answers from a queue, so
@@ -76,6 +79,10 @@ public:
 
     // Opens a web or mail address, or a local file, in the desktop's program.
     virtual bool OpenUrl(const QUrl& url) = 0;
+
+    // A progress window over the parent for an operation of `maximum` steps,
+    // with a Cancel button.
+    virtual std::unique_ptr<IProgressReporter> BeginProgress(QWidget* parent, const QString& title, int maximum) = 0;
 
     // Shows a top-level window modally and returns once it is hidden or
     // closed. The window stays alive; its owner reads its result.

@@ -46,9 +46,15 @@ const QList<FileType>& Registered()
 
 const FileType* Find(const QString& displayName)
 {
-    for (const FileType& type : Registered()) {
-        if (type.displayName == displayName)
-            return &type;
+    static const QList<FileType> beside = {
+        {kSvgFiles, QString(), QString(), Split(".svg")},
+        {kPdfFiles, QString(), QString(), Split(".pdf")},
+    };
+    for (const QList<FileType>* types : {&Registered(), &beside}) {
+        for (const FileType& type : *types) {
+            if (type.displayName == displayName)
+                return &type;
+        }
     }
     return nullptr;
 }
@@ -84,8 +90,14 @@ bool Matches(const QString& displayName, const QString& fileName)
 QString NameFilter(const QString& displayName)
 {
     QStringList patterns;
-    for (const QString& extension : Extensions(displayName))
-        patterns += AnyCasePattern(extension);
+    // The plain pattern first: a save dialog takes the extension it adds to
+    // a typed name from the first pattern.
+    for (const QString& extension : Extensions(displayName)) {
+        patterns += QStringLiteral("*") + extension;
+        const QString anyCase = AnyCasePattern(extension);
+        if (anyCase != patterns.constLast())
+            patterns += anyCase;
+    }
     if (patterns.isEmpty())
         patterns += QStringLiteral("*");
     return displayName + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
@@ -96,6 +108,10 @@ QString DisplayNameOfFilter(const QString& nameFilter)
     for (const FileType& type : Registered()) {
         if (NameFilter(type.displayName) == nameFilter)
             return type.displayName;
+    }
+    for (const QString& beside : {kSvgFiles, kPdfFiles}) {
+        if (NameFilter(beside) == nameFilter)
+            return beside;
     }
     return nameFilter;
 }

@@ -28,10 +28,14 @@ inline const QString kImagesFolder = QStringLiteral("Images Folder");
 inline const QString kPreferences = QStringLiteral("PREF");
 inline const QString kProjectFiles = QStringLiteral("Karyoquill Project Files (*.KYQL)");
 inline const QString kPngFiles = QStringLiteral("PNG Files (*.PNG)");
+// Offered beside the registered types where vector images are saved.
+inline const QString kSvgFiles = QStringLiteral("SVG Files (*.svg)");
+inline const QString kPdfFiles = QStringLiteral("PDF Files (*.pdf)");
 
 // The eleven registered types, in registration order.
 const QList<FileType>& Registered();
-// The registered type of that display name, or null.
+// The registered type of that display name, or one of those offered beside
+// them; null when there is none.
 const FileType* Find(const QString& displayName);
 
 // The extensions a type matches on this platform: its registered ones, and

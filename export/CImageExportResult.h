@@ -11,6 +11,8 @@ struct CImageExportResult
     int mFailedPage = -1;
     // Pages written before the export ended.
     int mPagesWritten = 0;
+    // The export was stopped before its last page (mMessage is empty).
+    bool mStopped = false;
 
     bool Succeeded() const { return mMessage.isEmpty(); }
 };

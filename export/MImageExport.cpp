@@ -115,7 +115,7 @@ QString PageFileName(int page, const QString& ext)
 }
 
 CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileType, const QString& target,
-                             const std::function<void(int page, int pageCount)>& pageStarted)
+                             const PageStarted& pageStarted)
 {
     if (kind != kLowResolutionBitmap && kind != kHighResolutionBitmap && kind != kVectorPicture)
         return Failure(QStringLiteral("Unknown image kind %1.").arg(kind));
@@ -188,9 +188,12 @@ CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileTyp
         return Failure(WriteFailedMessage(done.path), done.page, static_cast<int>(written.size()));
     };
 
+    bool stopped = false;
     for (int page = 0; page < pageCount; ++page) {
-        if (pageStarted)
-            pageStarted(page + 1, pageCount);
+        if (pageStarted && !pageStarted(page + 1, pageCount)) {
+            stopped = true;
+            break;
+        }
         const auto group = view.GetImage(page);
         Q_ASSERT(group);
         const StPageGroupPlacement restore(*group);
@@ -248,7 +251,7 @@ CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileTyp
         if (const QString message = folder.Commit(written); !message.isEmpty())
             return Failure(message, -1, static_cast<int>(written.size()));
     }
-    return {QString(), -1, static_cast<int>(written.size())};
+    return {QString(), -1, static_cast<int>(written.size()), stopped};
 }
 
 }  // namespace MImageExport

@@ -37,13 +37,18 @@ bool WritesFolder(int pageCount, const QString& fileType);
 // "P" + the 1-based page number formatted "000" + the extension.
 QString PageFileName(int page, const QString& ext);
 
+// Told the 1-based number of each page as its drawing starts, with the page
+// count (a map may have thousands of pages); answering false stops the
+// export before that page.
+using PageStarted = std::function<bool(int page, int pageCount)>;
+
 // Renders every page of the view and writes it to the target. Each page's
 // group gets the page's scale and position for the time of its page and is
 // given back its own afterwards, also when writing fails. The first page
-// that cannot be written stops the export; pages already written stay.
-// pageStarted, when given, is told the 1-based number of each page as its
-// drawing starts, with the page count: a map may have thousands of pages.
+// that cannot be written stops the export; pages already written stay. An
+// export stopped by pageStarted keeps the pages written before it, as a
+// shorter export would (a PDF holds those pages), and says so in its result.
 CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileType, const QString& target,
-                             const std::function<void(int page, int pageCount)>& pageStarted = {});
+                             const PageStarted& pageStarted = {});
 
 }  // namespace MImageExport

@@ -66,7 +66,7 @@ TEST(FileTypes, FilterLeadsBackToItsDisplayName)
     for (const MFileTypes::FileType& type : MFileTypes::Registered())
         EXPECT_EQ(MFileTypes::DisplayNameOfFilter(MFileTypes::NameFilter(type.displayName)), type.displayName);
     EXPECT_EQ(MFileTypes::NameFilter(MFileTypes::kProjectFiles),
-              QStringLiteral("Karyoquill Project Files (*.KYQL) (*.[kK][yY][qQ][lL])"));
+              QStringLiteral("Karyoquill Project Files (*.KYQL) (*.kyql *.[kK][yY][qQ][lL])"));
 }
 
 }  // namespace

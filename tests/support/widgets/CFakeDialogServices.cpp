@@ -1,5 +1,6 @@
 #include "tests/support/widgets/CFakeDialogServices.h"
 
+#include "dialogs/IProgressReporter.h"
 #include "dialogs/MControlCursor.h"
 
 #include <QWidget>
@@ -198,6 +199,29 @@ bool CFakeDialogServices::OpenUrl(const QUrl& url)
 {
     mOpenedUrls.append(url);
     return true;
+}
+
+class FakeProgressReporter : public IProgressReporter
+{
+public:
+    explicit FakeProgressReporter(CFakeDialogServices& services) : mServices(services) {}
+
+    void SetValue(int value, const QString& label) override
+    {
+        mServices.mProgressSteps.append({value, label});
+        if (mServices.mCancelProgressAt >= 0 && value >= mServices.mCancelProgressAt)
+            mCanceled = true;
+    }
+    bool WasCanceled() const override { return mCanceled; }
+
+private:
+    CFakeDialogServices& mServices;
+    bool mCanceled = false;
+};
+
+std::unique_ptr<IProgressReporter> CFakeDialogServices::BeginProgress(QWidget*, const QString&, int)
+{
+    return std::make_unique<FakeProgressReporter>(*this);
 }
 
 void CFakeDialogServices::RunModal(QWidget& window)

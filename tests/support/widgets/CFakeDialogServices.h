@@ -35,6 +35,11 @@ public:
     // its run (hide or close it).
     void ExpectModal(ModalScript script);
 
+    // Progress windows are recorded, not expected: each value set, and the
+    // value at which the user presses Cancel (none by default).
+    void CancelProgressAt(int value) { mCancelProgressAt = value; }
+    const QList<QPair<int, QString>>& ProgressSteps() const { return mProgressSteps; }
+
     // How many expectations are still waiting.
     int Pending() const { return int(mQueue.size()); }
     int BeepCount() const { return mBeeps; }
@@ -55,9 +60,11 @@ public:
     std::optional<QCursor> Cursor(QWidget* control) const override;
     void SetCursor(QWidget* control, const std::optional<QCursor>& cursor) override;
     bool OpenUrl(const QUrl& url) override;
+    std::unique_ptr<IProgressReporter> BeginProgress(QWidget* parent, const QString& title, int maximum) override;
     void RunModal(QWidget& window) override;
 
 private:
+    friend class FakeProgressReporter;
     enum class Kind { OpenFile, SaveFile, Message, Color, PageSetup, Print, Modal };
     struct Expectation {
         Kind kind = Kind::Modal;
@@ -83,4 +90,6 @@ private:
     QList<QUrl> mOpenedUrls;
     std::optional<QCursor> mApplicationCursor;
     QList<std::optional<Qt::CursorShape>> mCursorHistory;
+    int mCancelProgressAt = -1;
+    QList<QPair<int, QString>> mProgressSteps;
 };
