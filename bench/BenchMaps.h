@@ -110,4 +110,69 @@ inline std::unique_ptr<CCircleViewConfig> MakeCircularView(CFileData& file)
     return view;
 }
 
+// The export benchmarks' markers: 100 bp to 3 kbp over 5 Mbp, five classes
+// mixed row by row; each count written and loaded once.
+inline CFileData& ExportMarkerFile(int count)
+{
+    static QTemporaryDir dir;
+    static std::map<int, std::unique_ptr<CFileData>> files;
+    std::unique_ptr<CFileData>& data = files[count];
+    if (data)
+        return *data;
+    const QString path = dir.filePath(QStringLiteral("markers%1.tsv").arg(count));
+    {
+        QRandomGenerator random(11);
+        QByteArray text = "start\tend\tclass\tdirection\tname\n";
+        text.reserve(qsizetype(count) * 40);
+        for (int i = 0; i < count; ++i) {
+            const int start = random.bounded(kGenomeLength - 3000);
+            const int end = start + 100 + random.bounded(2900);
+            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + kClasses[random.bounded(5)]
+                + '\t' + (random.bounded(2) ? "+" : "-") + "\tgene" + QByteArray::number(i) + '\n';
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write the marker file");
+    }
+    data = BenchSupport::LoadMarkerFile(path);
+    return *data;
+}
+
+// Cuts the map into at most `pages` pages, with the shortest page that does.
+inline void CutIntoPages(CViewConfig& view, int pages)
+{
+    int low = 200;
+    int high = 200000;
+    while (low < high) {
+        const int height = (low + high) / 2;
+        view.SetPageHeight(height);
+        if (view.PageCount() > pages)
+            low = height + 1;
+        else
+            high = height;
+    }
+    view.SetPageHeight(low);
+}
+
+
+// The export benchmarks' linear map: CDS as arrows below the axis, repeats
+// above it, rowBp a row, built and cut into at most `pages` pages of 600
+// units' width.
+inline std::unique_ptr<CLinearViewConfig> MakePagedLinearView(int markers, int rowBp, int pages)
+{
+    CFileData& file = ExportMarkerFile(markers);
+    auto view = std::make_unique<CLinearViewConfig>(QStringLiteral("Benchmark map"));
+    view->Add(&file, "cds", "CDS", CLinearViewConfig::kBottom, CLinearViewConfig::kArrow, 0x2040E0);
+    view->Add(&file, "repeat", "Repeat", CLinearViewConfig::kUpper, 0, 0xE04020);
+    view->SetGenomeLength(kGenomeLength);
+    view->SetStartLocate(0);
+    view->SetEndLocate(kGenomeLength);
+    view->SetScale(rowBp);
+    view->SetPageWidth(600);
+    view->SetPageHeight(800);
+    view->MakeViewImage();
+    CutIntoPages(*view, pages);
+    return view;
+}
+
 }  // namespace BenchMaps

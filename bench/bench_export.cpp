@@ -1,6 +1,7 @@
 // Saving maps as image files: a circular map of a million markers as a
 // double-resolution PNG (map build included) and as a vector PICT, and a
 // linear map of twenty pages as PNG pages.
+#include "bench/BenchMaps.h"
 #include "bench/BenchSupport.h"
 #include "core/CFileData.h"
 #include "export/MImageExport.h"
@@ -20,36 +21,13 @@
 
 namespace {
 
-constexpr int kGenome = 5000000;
-constexpr int kMarkers = 1000000;
-const char* const kClasses[] = {"cds", "rrna", "trna", "repeat", "ncrna"};
+constexpr int kMarkers = BenchMaps::kMarkers;
+using BenchMaps::kGenomeLength;
+const auto& kClasses = BenchMaps::kClasses;
 
-// Markers of 100 bp to 3 kbp over 5 Mbp, five classes mixed row by row;
-// each count written and loaded once.
 CFileData& MarkerFile(int count = kMarkers)
 {
-    static QTemporaryDir dir;
-    static std::map<int, std::unique_ptr<CFileData>> files;
-    std::unique_ptr<CFileData>& data = files[count];
-    if (data)
-        return *data;
-    const QString path = dir.filePath(QStringLiteral("markers%1.tsv").arg(count));
-    {
-        QRandomGenerator random(11);
-        QByteArray text = "start\tend\tclass\tdirection\tname\n";
-        text.reserve(qsizetype(count) * 40);
-        for (int i = 0; i < count; ++i) {
-            const int start = random.bounded(kGenome - 3000);
-            const int end = start + 100 + random.bounded(2900);
-            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + kClasses[random.bounded(5)]
-                + '\t' + (random.bounded(2) ? "+" : "-") + "\tgene" + QByteArray::number(i) + '\n';
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            qFatal("cannot write the marker file");
-    }
-    data = BenchSupport::LoadMarkerFile(path);
-    return *data;
+    return BenchMaps::ExportMarkerFile(count);
 }
 
 std::unique_ptr<CCircleViewConfig> CircularView()
@@ -58,7 +36,7 @@ std::unique_ptr<CCircleViewConfig> CircularView()
     const RgbColor colors[] = {0xE41A1C, 0x377EB8, 0x4DAF4A, 0x984EA3, 0xFF7F00};
     for (int ring = 0; ring < 5; ++ring)
         view->Add(&MarkerFile(), kClasses[ring], kClasses[ring], ring, colors[ring]);
-    view->SetGenomeLength(kGenome);
+    view->SetGenomeLength(kGenomeLength);
     return view;
 }
 
@@ -111,29 +89,8 @@ BENCHMARK(BM_CircularVectorPict)->Unit(benchmark::kMillisecond);
 // the bp a row.
 void BM_LinearPngPages(benchmark::State& state)
 {
-    CFileData& markers = MarkerFile(int(state.range(0)));
-    auto view = std::make_unique<CLinearViewConfig>(QStringLiteral("Benchmark map"));
-    view->Add(&markers, "cds", "CDS", CLinearViewConfig::kBottom, CLinearViewConfig::kArrow, 0x2040E0);
-    view->Add(&markers, "repeat", "Repeat", CLinearViewConfig::kUpper, 0, 0xE04020);
-    view->SetGenomeLength(kGenome);
-    view->SetStartLocate(0);
-    view->SetEndLocate(kGenome);
-    view->SetScale(int(state.range(1)));
-    view->SetPageWidth(600);
-    view->SetPageHeight(800);
-    view->MakeViewImage();
-    // The shortest page that cuts the map into at most twenty pages.
-    int low = 200;
-    int high = 200000;
-    while (low < high) {
-        const int height = (low + high) / 2;
-        view->SetPageHeight(height);
-        if (view->PageCount() > 20)
-            low = height + 1;
-        else
-            high = height;
-    }
-    view->SetPageHeight(low);
+    std::unique_ptr<CLinearViewConfig> view =
+        BenchMaps::MakePagedLinearView(int(state.range(0)), int(state.range(1)), 20);
     const int pages = view->PageCount();
     QTemporaryDir dir;
     const QString target = dir.filePath("pages");
