@@ -7,7 +7,14 @@
 #include "app/App.h"
 #include "app/CQtDialogServices.h"
 #include "app/ProjectWdw.h"
+#include "app/DrawView.h"
 #include "dialogs/AKeyPushButton.h"
+#include "dialogs/AKeyRadioButton.h"
+#include "dialogs/ConfigCircleDlg.h"
+#include "dialogs/ConfigLinearDlg.h"
+#include "dialogs/SaveImageDlg.h"
+#include "linear/CLinearViewConfig.h"
+#include "project/CProject.h"
 #include "dialogs/ImportFieldsPage.h"
 #include "dialogs/ImportFileDlg.h"
 #include "dialogs/ImportFilePage.h"
@@ -83,6 +90,35 @@ int main(int argc, char** argv)
     wizard.FieldsPage()->DataListBox->setCurrentRow(3);
     ok &= Save(wizard, folder, "import-3-fields.png");
     wizard.close();
+
+    // Both view windows, and the wizards on their views (edits of clones).
+    for (int index = 0; index < project->Project().ViewCount(); ++index) {
+        CViewConfig* view = project->Project().View(index);
+        view->Open(*project);
+        auto* window = dynamic_cast<DrawView*>(view->View());
+        if (!window)
+            return 1;
+        window->resize(900, 640);
+        const bool linear = dynamic_cast<CLinearViewConfig*>(view) != nullptr;
+        ok &= Save(*window, folder, linear ? "view-linear.png" : "view-circular.png");
+
+        std::unique_ptr<CViewConfig> clone = view->Clone();
+        std::unique_ptr<ViewWizardDlg> viewWizard;
+        if (linear)
+            viewWizard = std::make_unique<ConfigLinearDlg>(services);
+        else
+            viewWizard = std::make_unique<ConfigCircleDlg>(services);
+        viewWizard->SetProject(&project->Project());
+        viewWizard->SetData(clone.get());
+        ok &= Save(*viewWizard, folder, linear ? "wizard-linear-entries.png" : "wizard-circular-entries.png");
+        viewWizard->NextButton()->click();
+        ok &= Save(*viewWizard, folder, linear ? "wizard-linear-options.png" : "wizard-circular-options.png");
+        viewWizard->close();
+    }
+    SaveImageDlg sheet(services, app.Preferences());
+    sheet.LowResRBtn()->setChecked(true);
+    ok &= Save(sheet, folder, "save-image.png");
+    sheet.close();
     project->close();
     return ok ? 0 : 1;
 }
