@@ -204,6 +204,7 @@ void CLinearViewConfig::MakeViewImage()
     }
     CViewConfig::MakeViewImage();
     mImage = std::make_shared<CStripedVectorImage>();
+    mHits.Clear();
 
     const double span = double(EndLocate()) - double(StartLocate());
     // Settings no wizard accepts (an empty or reversed range, more rows than
@@ -234,6 +235,7 @@ void CLinearViewConfig::MakeViewImage()
             mImage->SetTop(i, mImage->Top(i - 1) + mImage->Height(i - 1) + kRowGap);
     }
 
+    mHits.Finish(*mImage);
     if (mImage->Count() > 0) {
         mImage->SetCurrent(-1);
         mViewHeight = mImage->Top(-1) + mImage->Height(-1) + kBottomSpace;
@@ -295,6 +297,7 @@ void CLinearViewConfig::DrawMarker()
     // Without rows (or a usable scale) no marker has a place.
     const std::vector<CMarkerData> noMarkers;
     for (const CMarkerData& marker : mMapCount > 0 && scale > 0 ? mMarker : noMarkers) {
+        const int markerIndex = int(&marker - mMarker.data());
         const double low = marker.LowLocation();
         const double high = marker.HighLocation();
         if (low > end || high < start)
@@ -318,11 +321,15 @@ void CLinearViewConfig::DrawMarker()
                 const int width = lastPiece ? RoundToInt((pieceEnd - pieceStart) * kAxisLength / scale) : kAxisLength - x;
                 if (side == kUpper) {
                     DrawUpper(x, kAxisY, width, marker.DrawColor);
+                    mHits.Add(firstRowStripe + row,
+                              QRectF(x + kLeftMargin, kAxisY - 7, std::max(width, 1), kMarkerHeight), markerIndex);
                 } else if (side == kBottom) {
                     if (rank < 0)
                         rank = rankTable.FreeRank(row, x);
                     const int extent = DrawBottom(x, kAxisY, width, rank, type, marker.Direction, marker.Name,
                                                   marker.DrawColor);
+                    mHits.AddBottom(firstRowStripe + row, x + kLeftMargin, width, extent, rank, SummaryView(),
+                                    mDrawMarkerNames, !marker.Name.isEmpty(), markerIndex);
                     if (lastPiece)
                         rankTable.Take(row, rank, x + extent);
                     else
@@ -357,6 +364,16 @@ void CLinearViewConfig::DrawMarker()
         }
         mImage->SetHeight(stripe, height);
     }
+}
+
+std::vector<int> CLinearViewConfig::MarkersAt(const QPointF& point, double tolerance) const
+{
+    return mHits.MarkersAt(point, tolerance);
+}
+
+QPainterPath CLinearViewConfig::MarkerOutline(int marker) const
+{
+    return mHits.Outline(marker);
 }
 
 void CLinearViewConfig::DrawUpper(int x, int y, int width, RgbColor color)

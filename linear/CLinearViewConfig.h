@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linear/CLinearHitIndex.h"
 #include "linear/CStripedVectorImage.h"
 #include "views/CViewConfig.h"
 
@@ -115,6 +116,8 @@ public:
     virtual void DrawBaseFrame(int firstRowStripe);
 
     QString Edit(IViewWindowHost& host) override { return EditInWizard(host); }
+    std::vector<int> MarkersAt(const QPointF& point, double tolerance) const override;
+    QPainterPath MarkerOutline(int marker) const override;
     QString NewView(IViewWindowHost& host) override { return NewViewInWizard(host); }
     bool SummaryViewAvailable() const override { return true; }
 
@@ -142,6 +145,7 @@ protected:
     int mViewHeight = 0;
     bool mDrawBottom = false;
     std::shared_ptr<CStripedVectorImage> mImage;
+    CLinearHitIndex mHits;
     int mImagePageHeight = 0;
     std::vector<int> mPageTop;
     int mMaximumRankCount = 10;

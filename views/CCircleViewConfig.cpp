@@ -214,8 +214,26 @@ bool CCircleViewConfig::NeedsMarkerNames() const
     return false;
 }
 
+const CCircleHitTest& CCircleViewConfig::HitTest() const
+{
+    if (!mHitTest)
+        mHitTest = std::make_unique<CCircleHitTest>(mMarker, mArcR, mGenomeLength, QPointF(kCenterX, kCenterY));
+    return *mHitTest;
+}
+
+std::vector<int> CCircleViewConfig::MarkersAt(const QPointF& point, double tolerance) const
+{
+    return HitTest().MarkersAt(point, tolerance);
+}
+
+QPainterPath CCircleViewConfig::MarkerOutline(int marker) const
+{
+    return HitTest().Outline(marker);
+}
+
 void CCircleViewConfig::MakeViewImage()
 {
+    mHitTest.reset();
     CViewConfig::MakeViewImage();
     mDrawFrame.assign(kBoundaryCount, false);
     if (mMarker.empty() || !SettingsProblem().isEmpty())

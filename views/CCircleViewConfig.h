@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/CCircleHitTest.h"
 #include "views/CViewConfig.h"
 
 #include <vector>
@@ -21,6 +22,8 @@ public:
     void Copy(const CViewConfig& other) override;
     bool IsEqual(const CViewConfig& other) const override;
     QString Edit(IViewWindowHost& host) override { return EditInWizard(host); }
+    std::vector<int> MarkersAt(const QPointF& point, double tolerance) const override;
+    QPainterPath MarkerOutline(int marker) const override;
     QString NewView(IViewWindowHost& host) override { return NewViewInWizard(host); }
     std::unique_ptr<CViewConfig> NewConfig() const override;
     int PlacementTypeCount() const override;
@@ -77,6 +80,10 @@ protected:
 
 private:
     void MarkFrame(int boundary);
+    // Made on the first question after a build.
+    const CCircleHitTest& HitTest() const;
+
+    mutable std::unique_ptr<CCircleHitTest> mHitTest;
     // Takes restored scale settings and placements to values the wizard accepts.
     void KeepSettingsInRange();
 };

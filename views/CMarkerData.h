@@ -27,6 +27,10 @@ public:
     QString Name;
     int32_t Direction = -1;    // 0 forward, 1 reverse, -1 not given
     uint32_t DrawColor = 0;    // 0x00RRGGBB
+    // Where the marker came from: the view's entry and the row of that
+    // entry's data table (-1 for a marker made otherwise).
+    int32_t Entry = -1;
+    int32_t Row = -1;
 };
 
 // A difference of two 32-bit values, held to the 32-bit range so that

@@ -468,6 +468,8 @@ void CViewConfig::PickUpMarkerData(std::vector<CMarkerData>& markers) const
             CMarkerData& marker = markers.emplace_back();
             marker.Placement = placement;
             marker.DrawColor = color;
+            marker.Entry = int32_t(entry);
+            marker.Row = row;
             marker.StartLocation = ClampedTo32Bits(start);
             marker.EndLocation = ClampedTo32Bits(end);
             if (hasName)

@@ -5,6 +5,8 @@
 #include "views/IPrinterGraphics.h"
 
 #include <QByteArray>
+#include <QPainterPath>
+#include <QPointF>
 #include <QString>
 
 #include <memory>
@@ -136,6 +138,13 @@ public:
     virtual bool SummaryViewAvailable() const;
     virtual void SetSummaryView(bool summary);
     virtual bool SummaryView() const;
+
+    // The markers drawn at a point of the map (map units), within a
+    // tolerance in map units: indices into Markers(), the one on top first.
+    // Found from the map's geometry, so they hold at any zoom.
+    virtual std::vector<int> MarkersAt(const QPointF&, double) const { return {}; }
+    // A marker's shape as drawn, in map units; empty when it is not drawn.
+    virtual QPainterPath MarkerOutline(int) const { return QPainterPath(); }
 
     // The markers and image of the last build, and the last preview.
     const std::vector<CMarkerData>& Markers() const { return mMarker; }
