@@ -7,26 +7,48 @@
 
 #include <cmath>
 
-void CMapPixels::SetView(CViewConfig* view, qreal devicePixelRatio)
+void CMapPixels::SetView(CViewConfig* view, qreal devicePixelRatio, double zoom)
 {
     // Whatever was being drawn ahead was for the map before.
     mPrefetcher.Stop();
     mView = view;
     mRatio = devicePixelRatio;
+    mZoom = zoom > 0 ? zoom : 1;
     mWhole = QImage();
+    mZoomed.Clear();
     if (!mView)
         return;
-    const qint64 width = qint64(std::ceil(mView->ViewWidth() * mRatio));
-    const qint64 height = qint64(std::ceil(mView->ViewHeight() * mRatio));
-    if (width < 1 || height < 1 || width * height > kWholeMapPixels)
+    const double scale = mRatio * mZoom;
+    const qint64 width = qint64(std::ceil(mView->ViewWidth() * scale));
+    const qint64 height = qint64(std::ceil(mView->ViewHeight() * scale));
+    if (width < 1 || height < 1)
         return;
-    mWhole = QImage(int(width), int(height), QImage::Format_RGB32);
-    if (mWhole.isNull())
-        return;  // no memory for it: drawn part by part instead
-    mWhole.setDevicePixelRatio(mRatio);
-    mWhole.fill(Qt::white);
-    QPainter painter(&mWhole);
-    mView->DrawImage(painter, 0, 0);
+    // Zoomed in, a window shows a small part of the map: only that part is
+    // drawn, in tiles, however small the map.
+    if (mZoom <= 1 && width * height <= kWholeMapPixels) {
+        mWhole = QImage(int(width), int(height), QImage::Format_RGB32);
+        if (!mWhole.isNull()) {
+            mWhole.setDevicePixelRatio(mRatio);
+            mWhole.fill(Qt::white);
+            QPainter painter(&mWhole);
+            if (mZoom == 1) {
+                mView->DrawImage(painter, 0, 0);
+            } else {
+                painter.scale(mZoom, mZoom);
+                mView->MakePartDrawer()(painter, QRectF(0, 0, mView->ViewWidth(), mView->ViewHeight()));
+            }
+            return;
+        }
+        // No memory for it: drawn part by part instead.
+    }
+    if (!TiledImage())
+        mZoomed.Reset(mView->MakePartDrawer(), scale, QSizeF(mView->ViewWidth(), mView->ViewHeight()));
+}
+
+QRect CMapPixels::DeviceArea(int left, int top, const QSize& visible) const
+{
+    return QRect(int(std::lround(left * mRatio)), int(std::lround(top * mRatio)),
+                 int(std::ceil(visible.width() * mRatio)), int(std::ceil(visible.height() * mRatio)));
 }
 
 void CMapPixels::Draw(QPainter& painter, int left, int top, const QSize& visible)
@@ -38,32 +60,70 @@ void CMapPixels::Draw(QPainter& painter, int left, int top, const QSize& visible
         painter.drawImage(QRectF(0, 0, visible.width(), visible.height()), mWhole, source);
         return;
     }
+    if (mZoomed.Active()) {
+        painter.save();
+        // Tiles land on whole device pixels, whatever the screen's ratio.
+        painter.setWorldTransform(QTransform::fromScale(1 / mRatio, 1 / mRatio));
+        mZoomed.Draw(painter, DeviceArea(left, top, visible));
+        painter.restore();
+        return;
+    }
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), visible));
     mView->DrawImage(painter, -left, -top);
     painter.restore();
 }
 
+void CMapPixels::StopPrefetching()
+{
+    mPrefetcher.StopAndWait();
+}
+
 const CStripedVectorImage* CMapPixels::TiledImage() const
 {
-    // Tiles serve painting at one pixel per map unit.
-    if (!mWhole.isNull() || mRatio != 1)
+    // Stripe tiles serve painting at one pixel per map unit.
+    if (!mWhole.isNull() || mRatio != 1 || mZoom != 1)
         return nullptr;
     const auto* linear = dynamic_cast<const CLinearViewConfig*>(mView);
     return linear ? linear->StripedImage() : nullptr;
 }
 
-void CMapPixels::PrefetchAround(int top, const QSize& visible)
+void CMapPixels::PrefetchAround(int left, int top, const QSize& visible)
 {
-    const CStripedVectorImage* image = TiledImage();
-    if (!image || visible.isEmpty())
+    if (visible.isEmpty())
         return;
-    // Below first, where a reader goes, then above.
+    if (mZoomed.Active()) {
+        // Below first, where a reader goes, then above, right and left.
+        const QRect shown = DeviceArea(left, top, visible);
+        std::vector<QRect> areas;
+        for (int step = 1; step <= kPrefetchWindows; ++step)
+            areas.push_back(shown.translated(0, step * shown.height()));
+        for (int step = 1; step <= kPrefetchWindows; ++step)
+            areas.push_back(shown.translated(0, -step * shown.height()));
+        areas.push_back(shown.translated(shown.width(), 0));
+        areas.push_back(shown.translated(-shown.width(), 0));
+        mPrefetcher.Submit(&mZoomed, mZoomed.Jobs(areas));
+        return;
+    }
+    const CStripedVectorImage* image = TiledImage();
+    if (!image)
+        return;
+    // Below first, where a reader goes, then above, nearest first.
     const qint64 below = qint64(top) + visible.height();
     const qint64 reach = qint64(kPrefetchWindows) * visible.height();
-    std::vector<CStripedVectorImage::TileJob> jobs = image->TileJobs(below, below + reach);
+    std::vector<CStripedVectorImage::TileJob> stripeJobs = image->TileJobs(below, below + reach);
     std::vector<CStripedVectorImage::TileJob> above = image->TileJobs(std::max<qint64>(0, top - reach), top);
-    // Nearest first above too.
-    jobs.insert(jobs.end(), std::make_move_iterator(above.rbegin()), std::make_move_iterator(above.rend()));
+    stripeJobs.insert(stripeJobs.end(), std::make_move_iterator(above.rbegin()), std::make_move_iterator(above.rend()));
+    std::vector<CTilePrefetcher::Job> jobs;
+    jobs.reserve(stripeJobs.size());
+    for (CStripedVectorImage::TileJob& stripeJob : stripeJobs) {
+        // The job holds its group, which nobody changes once a map is built.
+        auto shared = std::make_shared<CStripedVectorImage::TileJob>(std::move(stripeJob));
+        CTilePrefetcher::Job job;
+        job.key = shared->index;
+        job.render = [shared] { CStripedVectorImage::RenderJob(*shared); };
+        job.deliver = [image, shared] { image->AdoptJob(*shared); };
+        jobs.push_back(std::move(job));
+    }
     mPrefetcher.Submit(image, std::move(jobs));
 }

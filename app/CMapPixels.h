@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CTilePrefetcher.h"
+#include "app/CZoomedMapTiles.h"
 
 #include <QImage>
 #include <QRect>
@@ -9,14 +10,17 @@ class CStripedVectorImage;
 class CViewConfig;
 class QPainter;
 
-// Draws parts of a view's map for its window, fast on maps of any size.
+// Draws parts of a view's map for its window, fast on maps of any size and
+// at any zoom.
 //
-// A map not much larger than a window (a circular map, say) is drawn whole
-// once into a bitmap at the screen's pixel ratio; every part of it is then a
-// copy. A tall map (a linear map) is drawn part by part from its vector
-// image, whose stripes keep rendered tiles: a part drawn before costs a copy,
-// and PrefetchAround has the parts next to the visible one drawn ahead on a
-// thread of their own, so that scrolling by a line or a page lands on tiles
+// A map not much larger than a window (a circular map, say) at its own size
+// or smaller is drawn whole once into a bitmap at the screen's pixel ratio;
+// every part of it is then a copy. A tall map (a linear map) at its own size
+// is drawn part by part from its vector image, whose stripes keep rendered
+// tiles. Any other zoom, or a screen of another pixel ratio, is served by
+// square tiles of the zoomed map (CZoomedMapTiles). In either tiled case
+// PrefetchAround has the parts next to the visible one drawn ahead on
+// threads of their own, so that scrolling by a line or a page lands on tiles
 // that are ready.
 class CMapPixels
 {
@@ -27,25 +31,36 @@ public:
     // How many window heights below (and above) are drawn in advance.
     static constexpr int kPrefetchWindows = 3;
 
-    // The view whose map is drawn (its image built); null for none. Drops
-    // everything drawn for the one before.
-    void SetView(CViewConfig* view, qreal devicePixelRatio);
-    // Draws the map part with its top left at (left, top) of the map onto
-    // the painter's origin.
+    // The view whose map is drawn (its image built) at the zoom; null for
+    // none. Drops everything drawn for the one before.
+    void SetView(CViewConfig* view, qreal devicePixelRatio, double zoom = 1);
+    // Draws the part of the zoomed map with its top left at (left, top)
+    // onto the painter's origin.
     void Draw(QPainter& painter, int left, int top, const QSize& visible);
     // Has the parts next to the visible one drawn ahead of time.
-    void PrefetchAround(int top, const QSize& visible);
+    void PrefetchAround(int left, int top, const QSize& visible);
+    // Waits until nothing is drawn ahead any more: the map's shapes may then
+    // change (for an export, say).
+    void StopPrefetching();
     bool HasWholeMap() const { return !mWhole.isNull(); }
     qreal Ratio() const { return mRatio; }
+    double Zoom() const { return mZoom; }
     // Parts still being drawn ahead.
     int PrefetchOutstanding() const { return mPrefetcher.Outstanding(); }
-    // The tiled picture of a tall map at ratio 1, or null.
+    // The tiled picture of a tall map at its own size and ratio 1, or null.
     const CStripedVectorImage* TiledImage() const;
+    const CZoomedMapTiles& ZoomedTiles() const { return mZoomed; }
     CTilePrefetcher& Prefetcher() { return mPrefetcher; }
 
 private:
+    // The device pixels of the zoomed map a part of the window shows.
+    QRect DeviceArea(int left, int top, const QSize& visible) const;
+
     CViewConfig* mView = nullptr;
     qreal mRatio = 1;
+    double mZoom = 1;
     QImage mWhole;
+    // Declared before the prefetcher: its jobs hand pixels to the tiles.
+    CZoomedMapTiles mZoomed;
     CTilePrefetcher mPrefetcher;
 };

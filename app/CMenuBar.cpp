@@ -23,7 +23,7 @@ CMenuBar::CMenuBar(const std::vector<MMenuBars::Menu>& description, QWidget* par
             item->setObjectName(itemDescription.name);
             item->setMenuRole(itemDescription.role);
             if (!itemDescription.shortcut.isEmpty())
-                item->setShortcut(QKeySequence(itemDescription.shortcut));
+                item->setShortcuts(QKeySequence::listFromString(itemDescription.shortcut));
             item->setEnabled(false);
             mItems.insert(itemDescription.name, item);
         }

@@ -20,18 +20,18 @@ CTilePrefetcher::~CTilePrefetcher()
         thread.join();
 }
 
-void CTilePrefetcher::Submit(const CStripedVectorImage* image, std::vector<CStripedVectorImage::TileJob> jobs)
+void CTilePrefetcher::Submit(const void* owner, std::vector<Job> jobs)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (image != mImage) {
+        if (owner != mOwner) {
             ++mGeneration;
-            mImage = image;
+            mOwner = owner;
             mInFlight.clear();
         }
         mQueue.clear();
-        for (CStripedVectorImage::TileJob& job : jobs) {
-            if (!mInFlight.count(job.index))
+        for (Job& job : jobs) {
+            if (!mInFlight.count(job.key))
                 mQueue.push_back(std::move(job));
         }
     }
@@ -42,9 +42,19 @@ void CTilePrefetcher::Stop()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     ++mGeneration;
-    mImage = nullptr;
+    mOwner = nullptr;
     mQueue.clear();
     mInFlight.clear();
+}
+
+void CTilePrefetcher::StopAndWait()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    ++mGeneration;
+    mOwner = nullptr;
+    mQueue.clear();
+    mInFlight.clear();
+    mIdle.wait(lock, [this] { return mRendering == 0; });
 }
 
 int CTilePrefetcher::Outstanding() const
@@ -56,7 +66,7 @@ int CTilePrefetcher::Outstanding() const
 void CTilePrefetcher::Run()
 {
     for (;;) {
-        CStripedVectorImage::TileJob job;
+        Job job;
         quint64 generation = 0;
         {
             std::unique_lock<std::mutex> lock(mMutex);
@@ -66,25 +76,32 @@ void CTilePrefetcher::Run()
             job = std::move(mQueue.front());
             mQueue.pop_front();
             generation = mGeneration;
-            mInFlight.insert(job.index);
+            mInFlight.insert(job.key);
+            ++mRendering;
         }
-        // The job holds its group, which nobody changes once a map is built.
-        CStripedVectorImage::RenderJob(job);
+        if (job.render)
+            job.render();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            --mRendering;
+        }
+        mIdle.notify_all();
         QMetaObject::invokeMethod(
             this, [this, generation, job = std::move(job)] { Deliver(generation, job); }, Qt::QueuedConnection);
     }
 }
 
-void CTilePrefetcher::Deliver(quint64 generation, const CStripedVectorImage::TileJob& job)
+void CTilePrefetcher::Deliver(quint64 generation, const Job& job)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (generation != mGeneration || !mImage)
+        if (generation != mGeneration || !mOwner)
             return;
-        const auto found = mInFlight.find(job.index);
+        const auto found = mInFlight.find(job.key);
         if (found != mInFlight.end())
             mInFlight.erase(found);
     }
-    mImage->AdoptJob(job);
+    if (job.deliver)
+        job.deliver();
     emit JobDone();
 }

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "linear/CStripedVectorImage.h"
-
 #include <QObject>
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
-// Renders tiles of a tall map on threads of their own while the window waits
-// for the user, so that scrolling lands on tiles already drawn. Jobs come
-// from the map's striped image (TileJobs) and their pixels go back to it on
-// this object's thread (AdoptJob), where they count only if the map is still
-// the one they were drawn for.
+// Renders parts of a map on threads of their own while the window waits for
+// the user, so that scrolling lands on pixels already drawn. A job draws on
+// a worker and hands its pixels over on this object's thread, where they
+// count only if its owner is still the one the jobs were submitted for.
 class CTilePrefetcher : public QObject
 {
     Q_OBJECT
@@ -25,35 +23,51 @@ public:
     // scrolled page by page asks for more than one core draws.
     static constexpr int kThreadCount = 2;
 
+    struct Job
+    {
+        // What the job draws: a key being drawn, or drawn and not yet
+        // handed over, is not drawn again.
+        quint64 key = 0;
+        // Runs on a worker; reads only what it holds.
+        std::function<void()> render;
+        // Runs on this object's thread after render, while still wanted.
+        std::function<void()> deliver;
+    };
+
     CTilePrefetcher();
     // Waits for the jobs being drawn.
     ~CTilePrefetcher() override;
 
-    // The jobs to draw next, in order, for the image; they replace the ones
-    // still waiting. A stripe being drawn, or drawn and not yet handed back,
-    // is not drawn again.
-    void Submit(const CStripedVectorImage* image, std::vector<CStripedVectorImage::TileJob> jobs);
-    // Drops the waiting jobs and forgets the image: its map is about to
+    // The jobs to draw next, in order, for the owner (the picture they serve);
+    // they replace the ones still waiting. Another owner than before drops
+    // what was drawn for the one before.
+    void Submit(const void* owner, std::vector<Job> jobs);
+    // Drops the waiting jobs and forgets the owner: its picture is about to
     // change or go. Jobs being drawn finish, and their pixels are dropped.
     void Stop();
-    // Jobs waiting, being drawn, or drawn and not yet handed back.
+    // Stops, and returns once no job is being drawn: the shapes they read
+    // may then change.
+    void StopAndWait();
+    // Jobs waiting, being drawn, or drawn and not yet handed over.
     int Outstanding() const;
 
 signals:
-    // A job's pixels went to the map.
+    // A job's pixels were handed over.
     void JobDone();
 
 private:
     void Run();
-    void Deliver(quint64 generation, const CStripedVectorImage::TileJob& job);
+    void Deliver(quint64 generation, const Job& job);
 
     mutable std::mutex mMutex;
     std::condition_variable mWake;
-    std::deque<CStripedVectorImage::TileJob> mQueue;
+    std::condition_variable mIdle;
+    std::deque<Job> mQueue;
     quint64 mGeneration = 0;
-    // Stripes being drawn or waiting to be handed back.
-    std::multiset<size_t> mInFlight;
+    // Keys being drawn or waiting to be handed over.
+    std::multiset<quint64> mInFlight;
+    int mRendering = 0;
     bool mQuit = false;
-    const CStripedVectorImage* mImage = nullptr;
+    const void* mOwner = nullptr;
     std::vector<std::thread> mThreads;
 };

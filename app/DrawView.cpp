@@ -1,6 +1,7 @@
 #include "app/DrawView.h"
 
 #include "app/App.h"
+#include "app/CMapPartMimeData.h"
 #include "app/CMenuBar.h"
 #include "app/MProductInfo.h"
 #include "app/ProjectWdw.h"
@@ -18,14 +19,22 @@
 #include "dialogs/StMouseCursor.h"
 #include "project/CProject.h"
 #include "views/CViewConfig.h"
+#include "views/MMapZoom.h"
+#include "views/MMarkerDescription.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -58,6 +67,10 @@ void DrawView::BuildControls()
     mConfigButton->setObjectName(QStringLiteral("ConfigButton"));
     for (AKeyPushButton* button : {mSaveButton, mSummaryButton, mConfigButton})
         button->setMinimumWidth(100);
+    mZoomLabel = new QLabel(MMapZoom::Percent(mZoom), this);
+    mZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    mZoomLabel->setAccessibleName(QStringLiteral("Zoom"));
+    mZoomLabel->setToolTip(QStringLiteral("Zoom: Ctrl++ and Ctrl+- or Ctrl+wheel; Ctrl+0 for the actual size"));
 
     mGenomeView = new ScrollView(this);
     mGenomeView->setObjectName(QStringLiteral("GenomeView"));
@@ -77,6 +90,8 @@ void DrawView::BuildControls()
     buttons->setContentsMargins(20, 14, 15, 12);
     buttons->addWidget(mSaveButton);
     buttons->addStretch(1);
+    buttons->addWidget(mZoomLabel);
+    buttons->addSpacing(17);
     buttons->addWidget(mSummaryButton);
     buttons->addSpacing(17);
     buttons->addWidget(mConfigButton);
@@ -97,6 +112,7 @@ void DrawView::BuildControls()
     connect(mGenomeView, &ScrollView::Resized, this, &DrawView::MakeOffScreenImage);
     connect(mGenomeView, &ScrollView::WheelTurned, this, &DrawView::ScrollByWheel);
     connect(mGenomeView, &ScrollView::ScrollKeyPressed, this, &DrawView::ScrollByKey);
+    connect(mGenomeView, &ScrollView::ToolTipAsked, this, &DrawView::ShowMarkerTip);
     connect(mSaveButton, &QPushButton::clicked, this, &DrawView::SaveImage);
     connect(mSummaryButton, &QPushButton::clicked, this, &DrawView::Summary);
     connect(mConfigButton, &QPushButton::clicked, this, &DrawView::EditConfig);
@@ -109,6 +125,10 @@ void DrawView::BuildControls()
         {"FilePrintSetup", [this] { PageSetup(); }},
         {"FilePrint", [this] { Print(); }},
         {"EditConfig", [this] { EditConfig(); }},
+        {"EditCopy", [this] { Copy(); }},
+        {"ViewZoomIn", [this] { ZoomIn(); }},
+        {"ViewZoomOut", [this] { ZoomOut(); }},
+        {"ViewActualSize", [this] { ActualSize(); }},
     };
     for (const auto& [name, handler] : handlers)
         connect(mMenuBar->Item(QString::fromLatin1(name)), &QAction::triggered, this, handler);
@@ -121,6 +141,11 @@ void DrawView::EnableMenuItems()
     for (const char* always : {"FileClose", "FileSaveImage", "FilePrintSetup", "FilePrint", "FileQuit",
                                "EditConfig", "HelpAboutKaryoquill", "HelpUserGuide"})
         enabled.insert(QString::fromLatin1(always), true);
+    const bool drawable = mConfig && mConfig->SettingsProblem().isEmpty();
+    enabled.insert(QStringLiteral("EditCopy"), drawable);
+    enabled.insert(QStringLiteral("ViewZoomIn"), drawable && MMapZoom::CanZoomIn(mZoom));
+    enabled.insert(QStringLiteral("ViewZoomOut"), drawable && MMapZoom::CanZoomOut(mZoom));
+    enabled.insert(QStringLiteral("ViewActualSize"), drawable && mZoom != 1);
     mMenuBar->EnableOnly(enabled);
 }
 
@@ -137,15 +162,107 @@ void DrawView::SetConfig(CViewConfig* view)
     if (!mConfig)
         return;
     setWindowTitle(QStringLiteral("View: ") + mConfig->Name());
-    mMapPixels.SetView(mConfig, mGenomeView->devicePixelRatioF());
-    mScrollbarV->SetMaximum(mConfig->ViewHeight());
-    mScrollbarH->SetMaximum(mConfig->ViewWidth());
+    mMapPixels.SetView(mConfig, mGenomeView->devicePixelRatioF(), mZoom);
+    SetScrollLengths();
     SetSummaryButtonStatus();
     MakeOffScreenImage();
+    EnableMenuItems();
+}
+
+void DrawView::SetScrollLengths()
+{
+    if (!mConfig)
+        return;
+    mScrollbarV->SetMaximum(MMapZoom::ZoomedLength(mConfig->ViewHeight(), mZoom));
+    mScrollbarH->SetMaximum(MMapZoom::ZoomedLength(mConfig->ViewWidth(), mZoom));
+}
+
+void DrawView::SetZoom(double zoom)
+{
+    SetZoom(zoom, QPointF(mGenomeView->width() / 2.0, mGenomeView->height() / 2.0));
+}
+
+void DrawView::SetZoom(double zoom, const QPointF& anchor)
+{
+    zoom = MMapZoom::Clamped(zoom);
+    if (zoom == mZoom || !mConfig)
+        return;
+    StMouseCursor busy(mServices);
+    const int left = MMapZoom::KeptOffset(mGenomeView->ViewLeft(), anchor.x(), mZoom, zoom, mConfig->ViewWidth(),
+                                          mGenomeView->width());
+    const int top = MMapZoom::KeptOffset(mGenomeView->ViewTop(), anchor.y(), mZoom, zoom, mConfig->ViewHeight(),
+                                         mGenomeView->height());
+    mZoom = zoom;
+    mZoomLabel->setText(MMapZoom::Percent(mZoom));
+    {
+        // The bars move the view as they change; the map is drawn once after.
+        const QScopedValueRollback<bool> hold(mRedrawHeld, true);
+        mMapPixels.SetView(mConfig, mGenomeView->devicePixelRatioF(), mZoom);
+        SetScrollLengths();
+        mScrollbarH->setValue(left);
+        mScrollbarV->setValue(top);
+    }
+    MakeOffScreenImage();
+    mGenomeView->update();
+    EnableMenuItems();
+}
+
+void DrawView::ZoomIn()
+{
+    SetZoom(MMapZoom::StepIn(mZoom));
+}
+
+void DrawView::ZoomOut()
+{
+    SetZoom(MMapZoom::StepOut(mZoom));
+}
+
+void DrawView::ActualSize()
+{
+    SetZoom(1);
+}
+
+QPointF DrawView::MapPointAt(const QPointF& point) const
+{
+    return QPointF((mGenomeView->ViewLeft() + point.x()) / mZoom, (mGenomeView->ViewTop() + point.y()) / mZoom);
+}
+
+QString DrawView::MarkerTipAt(const QPointF& point) const
+{
+    if (!mConfig || !mConfig->SettingsProblem().isEmpty())
+        return QString();
+    // A pixel and a half of slack on the screen, whatever the zoom: thin
+    // markers can be pointed at.
+    const double tolerance = 1.5 / mZoom;
+    return MMarkerDescription::Describe(*mConfig, mConfig->MarkersAt(MapPointAt(point), tolerance));
+}
+
+void DrawView::ShowMarkerTip(QHelpEvent* event)
+{
+    const QString text = MarkerTipAt(event->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return;
+    }
+    // As plain text: names may hold characters that look like markup.
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), mGenomeView);
+}
+
+void DrawView::Copy()
+{
+    if (!mConfig || !mConfig->SettingsProblem().isEmpty() || mOffscrn.isNull())
+        return;
+    const QSize size = mGenomeView->size();
+    const QRectF part(MapPointAt(QPointF(0, 0)), QSizeF(size.width() / mZoom, size.height() / mZoom));
+    QApplication::clipboard()->setMimeData(
+        new CMapPartMimeData(mOffscrn, mConfig->MakePartDrawer(), part, mConfig->Name()));
 }
 
 void DrawView::MakeOffScreenImage()
 {
+    if (mRedrawHeld)
+        return;
     const QSize size = mGenomeView->size();
     const qreal ratio = mGenomeView->devicePixelRatioF();
     const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
@@ -166,9 +283,9 @@ void DrawView::MakeOffScreenImage()
     }
     // Moved to a screen of another pixel ratio: the map is drawn anew for it.
     if (ratio != mMapPixels.Ratio())
-        mMapPixels.SetView(mConfig, ratio);
+        mMapPixels.SetView(mConfig, ratio, mZoom);
     // The parts next to this one are drawn ahead while this one is drawn.
-    mMapPixels.PrefetchAround(mGenomeView->ViewTop(), size);
+    mMapPixels.PrefetchAround(mGenomeView->ViewLeft(), mGenomeView->ViewTop(), size);
     mMapPixels.Draw(painter, mGenomeView->ViewLeft(), mGenomeView->ViewTop(), size);
 }
 
@@ -216,6 +333,18 @@ void DrawView::Summary()
 
 void DrawView::ScrollByWheel(QWheelEvent* event)
 {
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch of a wheel is 120; finer wheels add up to one.
+        mWheelZoomTurn += event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+        double zoom = mZoom;
+        for (; mWheelZoomTurn >= 120; mWheelZoomTurn -= 120)
+            zoom = MMapZoom::StepIn(zoom);
+        for (; mWheelZoomTurn <= -120; mWheelZoomTurn += 120)
+            zoom = MMapZoom::StepOut(zoom);
+        SetZoom(zoom, event->position());
+        event->accept();
+        return;
+    }
     const bool sideways = event->angleDelta().x() != 0 || (event->modifiers() & Qt::ShiftModifier);
     QScrollBar* bar = sideways ? static_cast<QScrollBar*>(mScrollbarH) : mScrollbarV;
     QWheelEvent forwarded(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
@@ -276,6 +405,11 @@ void DrawView::SaveImage()
         return;
 
     StMouseCursor busy(mServices);
+    // The export places the map's pictures on its pages for a while: nothing
+    // may draw them meanwhile, also not when the progress sheet lets the
+    // window be resized.
+    mMapPixels.StopPrefetching();
+    const QScopedValueRollback<bool> hold(mRedrawHeld, true);
     preferences.SetValue(initDirKey, QFileInfo(chosen->path).absolutePath());
     if (sheet.Format() == MImageExport::kVectorPicture)
         preferences.SetValue(vectorKey, chosen->fileType);
@@ -349,6 +483,8 @@ void DrawView::Print()
     if (!printer)
         return;
     StMouseCursor busy(mServices);
+    mMapPixels.StopPrefetching();
+    const QScopedValueRollback<bool> hold(mRedrawHeld, true);
     MPrintPages::Print(*mConfig, *printer);
 }
 

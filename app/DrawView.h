@@ -10,6 +10,8 @@
 
 class App;
 class AKeyPushButton;
+class QHelpEvent;
+class QLabel;
 class CMenuBar;
 class CProject;
 class CViewConfig;
@@ -22,8 +24,10 @@ class ScrollViewScrollBar;
 // detail forms, and carries the commands that edit, export and print it.
 //
 // It keeps a bitmap of exactly the visible part of the map, drawn whenever
-// the view is set, the map scrolls or the window changes size; a paint only
-// copies that bitmap.
+// the view is set, the map scrolls, the zoom changes or the window changes
+// size; a paint only copies that bitmap. Resting the pointer on a marker
+// tells what it is; the map zooms from 25 % to 3200 %, drawn from its vector
+// picture at every step; Copy puts the visible part on the clipboard.
 class DrawView : public AKeyWindow, public IViewWindow
 {
     Q_OBJECT
@@ -51,6 +55,21 @@ public:
     void SetSummaryButtonStatus();
     void Summary();
     void EnableMenuItems();
+    // The zoom, kept to 25 % .. 3200 %; the map point at `anchor` (a point
+    // of the map area) stays where it is.
+    void SetZoom(double zoom, const QPointF& anchor);
+    void SetZoom(double zoom);
+    double Zoom() const { return mZoom; }
+    void ZoomIn();
+    void ZoomOut();
+    void ActualSize();
+    // The map point (map units) shown at a point of the map area.
+    QPointF MapPointAt(const QPointF& point) const;
+    // What the tooltip tells of the markers at a point of the map area;
+    // empty where there are none.
+    QString MarkerTipAt(const QPointF& point) const;
+    // Puts the visible part of the map on the clipboard.
+    void Copy();
 
     void ShowViewWindow() override;
     void CloseViewWindow() override;
@@ -71,6 +90,9 @@ protected:
 private:
     void BuildControls();
     void PaintMap(QPainter& painter);
+    void ShowMarkerTip(QHelpEvent* event);
+    // Sets the scroll bars' content lengths from the map and the zoom.
+    void SetScrollLengths();
     void ScrollByWheel(QWheelEvent* event);
     void ScrollByKey(QKeyEvent* event);
     // Draws the reason on the bitmap when the view's settings give no map.
@@ -91,4 +113,11 @@ private:
     ScrollView* mGenomeView = nullptr;
     ScrollViewScrollBar* mScrollbarV = nullptr;
     ScrollViewScrollBar* mScrollbarH = nullptr;
+    QLabel* mZoomLabel = nullptr;
+
+    double mZoom = 1;
+    // While the zoom and the scroll bars change together, one redraw at the end.
+    bool mRedrawHeld = false;
+    // Ctrl+wheel turns not yet amounting to a zoom step (fine-grained wheels).
+    int mWheelZoomTurn = 0;
 };

@@ -85,6 +85,8 @@ const std::vector<Menu>& DrawViewMenuBar()
     static const std::vector<Menu> menus = [] {
         std::vector<Item> edit = EditItems();
         edit.push_back(Separator());
+        edit.push_back({QStringLiteral("EditFind"), QStringLiteral("&Find..."), QStringLiteral("Ctrl+F")});
+        edit.push_back(Separator());
         edit.push_back({QStringLiteral("EditConfig"), QStringLiteral("&Config View..."), QString()});
         return std::vector<Menu>{
             {QStringLiteral("FileMenu"),
@@ -101,6 +103,13 @@ const std::vector<Menu>& DrawViewMenuBar()
                   QAction::QuitRole},
              }},
             {QStringLiteral("EditMenu"), QStringLiteral("&Edit"), edit},
+            {QStringLiteral("ViewMenu"),
+             QStringLiteral("&View"),
+             {
+                 {QStringLiteral("ViewZoomIn"), QStringLiteral("Zoom &In"), QStringLiteral("Ctrl++; Ctrl+=")},
+                 {QStringLiteral("ViewZoomOut"), QStringLiteral("Zoom &Out"), QStringLiteral("Ctrl+-")},
+                 {QStringLiteral("ViewActualSize"), QStringLiteral("&Actual Size"), QStringLiteral("Ctrl+0")},
+             }},
             HelpMenu(),
         };
     }();

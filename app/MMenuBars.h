@@ -13,7 +13,7 @@ namespace MMenuBars {
 struct Item {
     QString name;      // empty: a separator line
     QString caption;   // "&" marks the mnemonic letter
-    QString shortcut;  // a key sequence such as "Ctrl+S", or empty
+    QString shortcut;  // key sequences such as "Ctrl+S" ("; " between several), or empty
     QAction::MenuRole role = QAction::NoRole;
 };
 

@@ -1,5 +1,6 @@
 #include "app/ScrollView.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -44,6 +45,15 @@ int ScrollView::ViewPosition(int direction) const
     if (direction == 1)
         return mViewTop;
     return 0;
+}
+
+bool ScrollView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        emit ToolTipAsked(static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ScrollView::showEvent(QShowEvent* event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QHelpEvent;
+
 // A drawing area that holds how far its content is scrolled. It draws
 // nothing of its own: its owner paints it (Paint) from a picture made
 // beforehand, on every change of offset (OffsetChaged).
@@ -33,8 +35,11 @@ signals:
     // moves its scroll bars.
     void WheelTurned(QWheelEvent* event);
     void ScrollKeyPressed(QKeyEvent* event);
+    // The pointer rested on the area: the owner shows (or hides) a tooltip.
+    void ToolTipAsked(QHelpEvent* event);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include "views/CSceneRenderer.h"
 #include "views/Group2D.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -30,13 +31,14 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-bool WriteSvg(const QString& path, const Group2D& group, const QSize& pageSize, const QString& title)
+namespace {
+
+// One SVG page of size map units drawn by `draw`, written to the device.
+bool PaintSvg(QIODevice& device, const QSize& pageSize, const QString& title,
+              const std::function<void(QPainter&)>& draw)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QSvgGenerator generator;
-    generator.setOutputDevice(&file);
+    generator.setOutputDevice(&device);
     generator.setSize(pageSize);
     generator.setViewBox(QRect(QPoint(0, 0), pageSize));
     generator.setResolution(72);
@@ -44,10 +46,35 @@ bool WriteSvg(const QString& path, const Group2D& group, const QSize& pageSize, 
     QPainter painter;
     if (!painter.begin(&generator))
         return false;
-    CSceneRenderer::DrawObject(painter, group);
-    if (!painter.end())
+    draw(painter);
+    return painter.end();
+}
+
+}  // namespace
+
+bool WriteSvg(const QString& path, const Group2D& group, const QSize& pageSize, const QString& title)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!PaintSvg(file, pageSize, title, [&group](QPainter& painter) { CSceneRenderer::DrawObject(painter, group); }))
         return false;
     return file.commit();
+}
+
+QByteArray SvgOfPart(const CViewConfig::PartDrawer& drawer, const QRectF& part, const QString& title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!drawer || part.isEmpty() || !buffer.open(QIODevice::WriteOnly))
+        return QByteArray();
+    const QSize size = part.size().toSize().expandedTo(QSize(1, 1));
+    const bool painted = PaintSvg(buffer, size, title, [&](QPainter& painter) {
+        // The SVG's view box shows the part alone.
+        painter.translate(-part.topLeft());
+        drawer(painter, part);
+    });
+    return painted ? bytes : QByteArray();
 }
 
 }  // namespace MImageFiles

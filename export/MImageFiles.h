@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/CViewConfig.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -23,5 +25,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes);
 // of the SVG, shown at 72 units an inch), drawn through the scene renderer;
 // text stays text.
 bool WriteSvg(const QString& path, const Group2D& group, const QSize& pageSize, const QString& title);
+
+// An SVG of a part of a map (map units), the part's top left at the SVG's
+// origin; empty when nothing could be drawn. For the clipboard.
+QByteArray SvgOfPart(const CViewConfig::PartDrawer& drawer, const QRectF& part, const QString& title);
 
 }  // namespace MImageFiles

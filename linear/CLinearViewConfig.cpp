@@ -572,6 +572,14 @@ void CLinearViewConfig::DrawImage(QPainter& g, int x, int y)
     mImage->Draw(g, -x, -y, g.device()->height());
 }
 
+CViewConfig::PartDrawer CLinearViewConfig::MakePartDrawer() const
+{
+    return [image = mImage](QPainter& painter, const QRectF& part) {
+        if (image)
+            image->DrawShapes(painter, part.top(), part.bottom());
+    };
+}
+
 void CLinearViewConfig::CalcPage()
 {
     mPageTop.clear();

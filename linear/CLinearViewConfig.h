@@ -118,6 +118,7 @@ public:
     QString Edit(IViewWindowHost& host) override { return EditInWizard(host); }
     std::vector<int> MarkersAt(const QPointF& point, double tolerance) const override;
     QPainterPath MarkerOutline(int marker) const override;
+    PartDrawer MakePartDrawer() const override;
     QString NewView(IViewWindowHost& host) override { return NewViewInWizard(host); }
     bool SummaryViewAvailable() const override { return true; }
 

@@ -95,6 +95,16 @@ void CStripedVectorImage::Draw(QPainter& g, int x, int y, int height) const
     }
 }
 
+void CStripedVectorImage::DrawShapes(QPainter& g, double top, double bottom) const
+{
+    for (size_t i = 0; i < mGroup.size(); ++i) {
+        if (mTop[i] > bottom)
+            break;
+        if (double(mTop[i]) + mHeight[i] >= top)
+            CSceneRenderer::DrawObject(g, *mGroup[i]);
+    }
+}
+
 bool CStripedVectorImage::RenderRows(const Group2D& group, Tile& tile, int top, int bottom)
 {
     if (top >= bottom)

@@ -47,6 +47,10 @@ public:
     // Paints the stripes meeting the band y .. y + height so that the picture
     // point (x, y) lands on the painter's origin.
     void Draw(QPainter& g, int x, int y, int height) const;
+    // Paints, shape by shape, the stripes meeting the picture rows top ..
+    // bottom, in picture coordinates. Uses no tile and changes nothing: safe
+    // on any thread while the stripes stay as they are.
+    void DrawShapes(QPainter& g, double top, double bottom) const;
     // Bytes of tiles kept at most; 0 keeps none.
     void SetTileBudget(qint64 bytes);
     qint64 TileBudget() const { return mTileBudget; }

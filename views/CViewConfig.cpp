@@ -505,6 +505,15 @@ void CViewConfig::DrawImage(QPainter& painter, int x, int y)
         CSceneRenderer::DrawObject(painter, *mGroup2D, x, y);
 }
 
+CViewConfig::PartDrawer CViewConfig::MakePartDrawer() const
+{
+    return [group = mGroup2D](QPainter& painter, const QRectF&) {
+        // The renderer leaves out what the painter's clip or device cannot show.
+        if (group)
+            CSceneRenderer::DrawObject(painter, *group);
+    };
+}
+
 int CViewConfig::ViewWidth() const
 {
     return 0;

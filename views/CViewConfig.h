@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,12 @@ public:
     virtual QString SettingsProblem() const;
     // Draws the image with its origin at (x, y); nothing while it is empty.
     virtual void DrawImage(QPainter& painter, int x, int y);
+    // Draws a part of the map (in map units) on a painter already moved and
+    // scaled to it. The drawer shares the picture of the last build and
+    // touches nothing else, so it may run on any thread, also while the view
+    // is rebuilt; while it runs, nobody may change that picture's shapes.
+    using PartDrawer = std::function<void(QPainter& painter, const QRectF& part)>;
+    virtual PartDrawer MakePartDrawer() const;
     virtual int ViewWidth() const;
     virtual int ViewHeight() const;
     virtual Group2DRef GetImage(int page) const;

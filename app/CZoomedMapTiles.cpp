@@ -1,0 +1,175 @@
+#include "app/CZoomedMapTiles.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+void CZoomedMapTiles::Reset(CViewConfig::PartDrawer drawer, double scale, const QSizeF& mapSize)
+{
+    Clear();
+    mDrawer = std::move(drawer);
+    mScale = scale > 0 ? scale : 1;
+    mDeviceSize = QSize(int(std::min(std::ceil(mapSize.width() * mScale), 2.0e9)),
+                        int(std::min(std::ceil(mapSize.height() * mScale), 2.0e9)));
+}
+
+void CZoomedMapTiles::Clear()
+{
+    mDrawer = nullptr;
+    mTiles.clear();
+    mBytes = 0;
+    ++mEpoch;
+}
+
+QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area)
+{
+    QImage pixels(area.size(), QImage::Format_RGB32);
+    if (pixels.isNull())
+        return pixels;
+    pixels.fill(Qt::white);
+    if (!drawer)
+        return pixels;
+    QPainter painter(&pixels);
+    painter.translate(-area.left(), -area.top());
+    painter.scale(scale, scale);
+    drawer(painter, QRectF(area.left() / scale, area.top() / scale, area.width() / scale, area.height() / scale));
+    return pixels;
+}
+
+bool CZoomedMapTiles::TileRange(const QRect& area, int& firstColumn, int& lastColumn, int& firstRow,
+                                int& lastRow) const
+{
+    const QRect within = area & QRect(QPoint(0, 0), mDeviceSize);
+    if (within.isEmpty())
+        return false;
+    firstColumn = within.left() / kTileSide;
+    lastColumn = within.right() / kTileSide;
+    firstRow = within.top() / kTileSide;
+    lastRow = within.bottom() / kTileSide;
+    return true;
+}
+
+QRect CZoomedMapTiles::MissingArea(int firstColumn, int lastColumn, int firstRow, int lastRow) const
+{
+    QRect missing;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (!mTiles.count(Key(column, row)))
+                missing |= QRect(column * kTileSide, row * kTileSide, kTileSide, kTileSide);
+        }
+    }
+    return missing;
+}
+
+bool CZoomedMapTiles::Covers(const QRect& area) const
+{
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    if (!TileRange(area, firstColumn, lastColumn, firstRow, lastRow))
+        return true;
+    return MissingArea(firstColumn, lastColumn, firstRow, lastRow).isEmpty();
+}
+
+void CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown)
+{
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    if (!mDrawer || !TileRange(shown, firstColumn, lastColumn, firstRow, lastRow))
+        return;
+    ++mDrawCount;
+    // Tiles of this draw are never given up for it.
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const auto found = mTiles.find(Key(column, row));
+            if (found != mTiles.end())
+                found->second.lastUse = mDrawCount;
+        }
+    }
+    const QRect missing = MissingArea(firstColumn, lastColumn, firstRow, lastRow);
+    QImage drawn;
+    if (!missing.isEmpty()) {
+        drawn = Render(mDrawer, mScale, missing);
+        Keep(drawn, missing);
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const QPoint at(column * kTileSide - shown.left(), row * kTileSide - shown.top());
+            const auto found = mTiles.find(Key(column, row));
+            if (found != mTiles.end()) {
+                painter.drawImage(at, found->second.image);
+            } else if (!drawn.isNull()) {
+                // No room to keep it: straight from what was drawn.
+                const QRect tile(column * kTileSide, row * kTileSide, kTileSide, kTileSide);
+                painter.drawImage(at, drawn, tile.translated(-missing.topLeft()));
+            }
+        }
+    }
+}
+
+void CZoomedMapTiles::Keep(const QImage& pixels, const QRect& area)
+{
+    if (pixels.isNull())
+        return;
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    if (!TileRange(area, firstColumn, lastColumn, firstRow, lastRow))
+        return;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const QRect tile(column * kTileSide, row * kTileSide, kTileSide, kTileSide);
+            // Only whole tiles: a tile cut short would show a seam.
+            if (!area.contains(tile) || mTiles.count(Key(column, row)))
+                continue;
+            const qint64 bytes = qint64(kTileSide) * kTileSide * 4;
+            MakeRoom(bytes);
+            if (mBytes + bytes > kBudget)
+                return;
+            Tile& kept = mTiles[Key(column, row)];
+            kept.image = pixels.copy(tile.translated(-area.topLeft()));
+            kept.lastUse = mDrawCount;
+            mBytes += kept.image.sizeInBytes();
+        }
+    }
+}
+
+void CZoomedMapTiles::MakeRoom(qint64 bytes)
+{
+    while (mBytes + bytes > kBudget) {
+        auto oldest = mTiles.end();
+        for (auto it = mTiles.begin(); it != mTiles.end(); ++it) {
+            if (it->second.lastUse < mDrawCount && (oldest == mTiles.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        }
+        if (oldest == mTiles.end())
+            return;
+        mBytes -= oldest->second.image.sizeInBytes();
+        mTiles.erase(oldest);
+    }
+}
+
+std::vector<CTilePrefetcher::Job> CZoomedMapTiles::Jobs(const std::vector<QRect>& areas)
+{
+    std::vector<CTilePrefetcher::Job> jobs;
+    if (!mDrawer)
+        return jobs;
+    for (const QRect& area : areas) {
+        int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+        if (!TileRange(area, firstColumn, lastColumn, firstRow, lastRow))
+            continue;
+        const QRect missing = MissingArea(firstColumn, lastColumn, firstRow, lastRow);
+        if (missing.isEmpty())
+            continue;
+        // Shared by the worker that draws and the window that keeps.
+        auto pixels = std::make_shared<QImage>();
+        CTilePrefetcher::Job job;
+        job.key = Key(missing.left() / kTileSide, missing.top() / kTileSide);
+        job.render = [pixels, drawer = mDrawer, scale = mScale, missing] {
+            *pixels = Render(drawer, scale, missing);
+        };
+        job.deliver = [this, pixels, missing, epoch = mEpoch] {
+            if (epoch == mEpoch)
+                Keep(*pixels, missing);
+        };
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
