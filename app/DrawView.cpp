@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/CMapPartMimeData.h"
 #include "app/CMenuBar.h"
+#include "app/MapFindBar.h"
 #include "app/MProductInfo.h"
 #include "app/ProjectWdw.h"
 #include "app/ScrollView.h"
@@ -100,12 +101,17 @@ void DrawView::BuildControls()
     map->addWidget(mGenomeView, 0, 0);
     map->addWidget(mScrollbarV, 0, 1);
     map->addWidget(mScrollbarH, 1, 0);
+    mFindBar = new MapFindBar(this);
+    mFindBar->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(mMenuBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(buttons);
     layout->addLayout(map, 1);
+    layout->addWidget(mFindBar);
+    connect(mFindBar, &MapFindBar::MarkerChosen, this, &DrawView::GoToMarker);
+    connect(mFindBar, &MapFindBar::Closed, this, &DrawView::FindBarClosed);
 
     connect(mGenomeView, &ScrollView::OffsetChaged, this, &DrawView::MakeOffScreenImage);
     connect(mGenomeView, &ScrollView::Paint, this, &DrawView::PaintMap);
@@ -126,6 +132,7 @@ void DrawView::BuildControls()
         {"FilePrint", [this] { Print(); }},
         {"EditConfig", [this] { EditConfig(); }},
         {"EditCopy", [this] { Copy(); }},
+        {"EditFind", [this] { Find(); }},
         {"ViewZoomIn", [this] { ZoomIn(); }},
         {"ViewZoomOut", [this] { ZoomOut(); }},
         {"ViewActualSize", [this] { ActualSize(); }},
@@ -143,6 +150,7 @@ void DrawView::EnableMenuItems()
         enabled.insert(QString::fromLatin1(always), true);
     const bool drawable = mConfig && mConfig->SettingsProblem().isEmpty();
     enabled.insert(QStringLiteral("EditCopy"), drawable);
+    enabled.insert(QStringLiteral("EditFind"), drawable);
     enabled.insert(QStringLiteral("ViewZoomIn"), drawable && MMapZoom::CanZoomIn(mZoom));
     enabled.insert(QStringLiteral("ViewZoomOut"), drawable && MMapZoom::CanZoomOut(mZoom));
     enabled.insert(QStringLiteral("ViewActualSize"), drawable && mZoom != 1);
@@ -162,6 +170,14 @@ void DrawView::SetConfig(CViewConfig* view)
     if (!mConfig)
         return;
     setWindowTitle(QStringLiteral("View: ") + mConfig->Name());
+    // A rebuilt map numbers its markers anew.
+    mHighlight = -1;
+    mFinderCurrent = false;
+    if (mFindBar->isVisible()) {
+        mFinder.Build(*mConfig);
+        mFinderCurrent = true;
+        mFindBar->SetSearch(mConfig, [this](const QString& text) { return mFinder.Find(text); });
+    }
     mMapPixels.SetView(mConfig, mGenomeView->devicePixelRatioF(), mZoom);
     SetScrollLengths();
     SetSummaryButtonStatus();
@@ -246,7 +262,7 @@ void DrawView::ShowMarkerTip(QHelpEvent* event)
         return;
     }
     // As plain text: names may hold characters that look like markup.
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), mGenomeView);
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap), mGenomeView);
 }
 
 void DrawView::Copy()
@@ -306,6 +322,70 @@ void DrawView::PaintMap(QPainter& painter)
 {
     if (!mOffscrn.isNull())
         painter.drawImage(0, 0, mOffscrn);
+    PaintHighlight(painter);
+}
+
+void DrawView::Find()
+{
+    if (!mConfig || !mConfig->SettingsProblem().isEmpty())
+        return;
+    if (!mFinderCurrent) {
+        StMouseCursor busy(mServices);
+        mFinder.Build(*mConfig);
+        mFinderCurrent = true;
+        mFindBar->SetSearch(mConfig, [this](const QString& text) { return mFinder.Find(text); });
+    }
+    mFindBar->Open();
+}
+
+void DrawView::FindBarClosed()
+{
+    mHighlight = -1;
+    mGenomeView->update();
+    mGenomeView->setFocus(Qt::OtherFocusReason);
+}
+
+void DrawView::GoToMarker(int marker)
+{
+    if (!mConfig)
+        return;
+    const QPainterPath outline = mConfig->MarkerOutline(marker);
+    if (outline.isEmpty()) {
+        // Not drawn: outside the range a linear map shows, say.
+        mServices.Beep();
+        return;
+    }
+    const QRectF box = outline.boundingRect();
+    mHighlight = marker;
+    mHighlightOutline = outline;
+    const QPointF centre = box.center() * mZoom;
+    mScrollbarH->setValue(int(centre.x() - mGenomeView->width() / 2.0));
+    mScrollbarV->setValue(int(centre.y() - mGenomeView->height() / 2.0));
+    mGenomeView->update();
+}
+
+void DrawView::PaintHighlight(QPainter& painter)
+{
+    if (!mConfig || mHighlight < 0)
+        return;
+    const QPainterPath& outline = mHighlightOutline;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-mGenomeView->ViewLeft(), -mGenomeView->ViewTop());
+    const QTransform zoom = QTransform::fromScale(mZoom, mZoom);
+    const QColor mark(255, 120, 0);
+    QPen pen(mark, 2);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(QColor(255, 120, 0, 70));
+    painter.drawPath(zoom.map(outline));
+    const QRectF box = zoom.mapRect(outline.boundingRect());
+    const double radius = std::max(box.width(), box.height()) / 2 + 8;
+    pen.setWidth(3);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(box.center(), radius, radius);
+    painter.restore();
 }
 
 void DrawView::SetSummaryButtonStatus()
@@ -506,6 +586,8 @@ void DrawView::closeEvent(QCloseEvent* event)
         mConfig = nullptr;
     }
     mMapPixels.SetView(nullptr, 1);
+    mFindBar->SetSearch(nullptr, nullptr);
+    mHighlight = -1;
     mScrollbarV->SetScrollView(nullptr);
     mScrollbarH->SetScrollView(nullptr);
     mOffscrn = QImage();

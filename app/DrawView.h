@@ -3,9 +3,11 @@
 #include "app/CMapPixels.h"
 #include "app/ProjectWdw.h"
 #include "dialogs/AKeyWindow.h"
+#include "views/CMarkerFinder.h"
 #include "views/IViewWindow.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 
 class App;
@@ -16,6 +18,7 @@ class CMenuBar;
 class CProject;
 class CViewConfig;
 class IDialogServices;
+class MapFindBar;
 class ScrollView;
 class ScrollViewScrollBar;
 
@@ -70,6 +73,13 @@ public:
     QString MarkerTipAt(const QPointF& point) const;
     // Puts the visible part of the map on the clipboard.
     void Copy();
+    // Opens the find bar (the markers' index made on first use after a build).
+    void Find();
+    // Scrolls the marker into the middle of the window and marks it.
+    void GoToMarker(int marker);
+    // The marker marked by the find, -1 for none.
+    int HighlightedMarker() const { return mHighlight; }
+    MapFindBar* FindBar() const { return mFindBar; }
 
     void ShowViewWindow() override;
     void CloseViewWindow() override;
@@ -91,6 +101,10 @@ private:
     void BuildControls();
     void PaintMap(QPainter& painter);
     void ShowMarkerTip(QHelpEvent* event);
+    // The find's mark over the map: the marker's outline, and a ring around
+    // it that a thin marker cannot hide.
+    void PaintHighlight(QPainter& painter);
+    void FindBarClosed();
     // Sets the scroll bars' content lengths from the map and the zoom.
     void SetScrollLengths();
     void ScrollByWheel(QWheelEvent* event);
@@ -114,6 +128,13 @@ private:
     ScrollViewScrollBar* mScrollbarV = nullptr;
     ScrollViewScrollBar* mScrollbarH = nullptr;
     QLabel* mZoomLabel = nullptr;
+    MapFindBar* mFindBar = nullptr;
+
+    CMarkerFinder mFinder;
+    // The index is of the map as last built.
+    bool mFinderCurrent = false;
+    int mHighlight = -1;
+    QPainterPath mHighlightOutline;
 
     double mZoom = 1;
     // While the zoom and the scroll bars change together, one redraw at the end.

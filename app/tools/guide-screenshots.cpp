@@ -8,6 +8,7 @@
 #include "app/CQtDialogServices.h"
 #include "app/ProjectWdw.h"
 #include "app/DrawView.h"
+#include "app/MapFindBar.h"
 #include "dialogs/AKeyPushButton.h"
 #include "dialogs/AKeyRadioButton.h"
 #include "dialogs/ConfigCircleDlg.h"
@@ -101,6 +102,16 @@ int main(int argc, char** argv)
         window->resize(900, 640);
         const bool linear = dynamic_cast<CLinearViewConfig*>(view) != nullptr;
         ok &= Save(*window, folder, linear ? "view-linear.png" : "view-circular.png");
+        if (!linear) {
+            // Looking closer: 400 %, a band found by its name and marked.
+            window->SetZoom(4);
+            window->Find();
+            window->FindBar()->Field()->setText(QStringLiteral("q4"));
+            window->FindBar()->Next();
+            ok &= Save(*window, folder, "view-explore.png");
+            window->FindBar()->Close();
+            window->SetZoom(1);
+        }
 
         std::unique_ptr<CViewConfig> clone = view->Clone();
         std::unique_ptr<ViewWizardDlg> viewWizard;

@@ -2,6 +2,7 @@
 
 #include "app/CMapPartMimeData.h"
 #include "app/DrawView.h"
+#include "app/MapFindBar.h"
 #include "app/ScrollView.h"
 #include "app/ScrollViewScrollBar.h"
 #include "export/MImageExport.h"
@@ -9,10 +10,13 @@
 #include "tests/views/SceneTestSupport.h"
 #include "views/CCircleViewConfig.h"
 #include "views/MMapZoom.h"
+#include "views/MMarkerDescription.h"
 
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -333,6 +337,93 @@ TEST_F(MapExploring, CopyPutsTheVisiblePartOnTheClipboard)
                                  .toUtf8()))
         << svg.left(600).toStdString();
     EXPECT_TRUE(svg.contains("<svg"));
+}
+
+TEST_F(MapExploring, FindBarListsMatchesAndGoesRoundThem)
+{
+    ProjectWdw* window = ExploredWindow();
+    DrawView* circle = Open(*window, 0);
+    ASSERT_NE(circle, nullptr);
+    circle->SetZoom(4);
+    MapFindBar* bar = circle->FindBar();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(circle, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->Field()->hasFocus());
+    MWidgetTestTools::ExpectEveryControlNamed(*bar);
+
+    const auto listed = [bar] {
+        QStringList names;
+        QAbstractItemModel* model = bar->List()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString().section(QStringLiteral(" \u2014"), 0, 0);
+        return names;
+    };
+    struct Case {
+        const char* text;
+        QStringList names;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"SHA", {"shared1", "shared2", "shared3"}, "3 matches"},  // letter case ignored
+        {"A", {"geneA", "shared1", "shared2", "shared3"}, "4 matches"},  // substring after prefix
+        {"ring", {"geneA", "shared1", "shared2", "shared3"}, "4 matches"},  // by class
+        {"zzz", {}, "No matches"},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) {
+        bar->Field()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(listed(), c.names) << c.text;
+        EXPECT_EQ(bar->StatusLabel()->text(), QString::fromLatin1(c.status)) << c.text;
+    }
+
+    // Enter goes forward and round, Shift+Enter back; the map scrolls to
+    // the marker and marks it without being drawn again.
+    QTest::keyClicks(bar->Field(), QStringLiteral("shared"));
+    const QImage map = circle->OffScreenImage().copy();
+    const auto chosenName = [circle] {
+        const int marker = circle->HighlightedMarker();
+        return marker < 0 ? QString()
+                          : MMarkerDescription::Name(*circle->Config(), circle->Config()->Markers()[size_t(marker)]);
+    };
+    QTest::keyClick(bar->Field(), Qt::Key_Return);
+    EXPECT_EQ(chosenName(), QStringLiteral("shared1"));
+    EXPECT_EQ(bar->StatusLabel()->text(), QStringLiteral("1 of 3"));
+    // The marker's middle is in the middle of the window.
+    const QRectF box = circle->Config()->MarkerOutline(circle->HighlightedMarker()).boundingRect();
+    const QPointF shown = box.center() * 4 - QPointF(circle->GenomeView()->ViewLeft(), circle->GenomeView()->ViewTop());
+    EXPECT_NEAR(shown.x(), circle->GenomeView()->width() / 2.0, 1);
+    EXPECT_NEAR(shown.y(), circle->GenomeView()->height() / 2.0, 1);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(bar->Field(), Qt::Key_Return);
+    EXPECT_EQ(bar->StatusLabel()->text(), QStringLiteral("1 of 3"));
+    QTest::keyClick(bar->Field(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(bar->StatusLabel()->text(), QStringLiteral("3 of 3"));
+    EXPECT_EQ(bar->List()->currentIndex().row(), 2);
+
+    // The mark is painted over the map: orange on the screen, not in the map's bitmap.
+    const QImage screen = circle->GenomeView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto orange = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qRed(p) > 200 && qGreen(p) > 80 && qGreen(p) < 170 && qBlue(p) < 60;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(orange(screen), 50);
+    EXPECT_EQ(orange(circle->OffScreenImage().convertToFormat(QImage::Format_RGB32)), 0);
+
+    // Choosing in the list goes there too.
+    bar->List()->setCurrentIndex(bar->List()->model()->index(0, 0));
+    EXPECT_EQ(chosenName(), QStringLiteral("shared1"));
+
+    QTest::keyClick(bar->Field(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(circle->HighlightedMarker(), -1);
+    EXPECT_EQ(circle->OffScreenImage().size(), map.size());
 }
 
 }  // namespace
