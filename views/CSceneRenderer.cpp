@@ -152,7 +152,8 @@ void CSceneRenderer::DrawPins(const std::vector<Object2DRef>& items, int begin, 
 
 void CSceneRenderer::DrawMergedRun()
 {
-    if (const std::optional<QRectF> painted = mMerge.DrawRun(mPainter, mStyle))
+    const std::optional<QRectF> visible = mSight.Culls() ? std::optional<QRectF>(mSight.Scene()) : std::nullopt;
+    if (const std::optional<QRectF> painted = mMerge.DrawRun(mPainter, mStyle, visible))
         mSettled.ForgetArea(mPainter.deviceTransform().mapRect(*painted));
 }
 
