@@ -47,6 +47,9 @@ public:
     // Paints the stripes meeting the band y .. y + height so that the picture
     // point (x, y) lands on the painter's origin.
     void Draw(QPainter& g, int x, int y, int height) const;
+    // The same for the stripes meeting the picture rows bandTop .. bandBottom,
+    // which under a zoom are not the rows below y.
+    void DrawBand(QPainter& g, int x, int y, qint64 bandTop, qint64 bandBottom) const;
     // Bytes of tiles kept at most; 0 keeps none.
     void SetTileBudget(qint64 bytes);
     qint64 TileBudget() const { return mTileBudget; }

@@ -77,6 +77,57 @@ bool Meet(int start, int length, int first, int count, int bins)
 
 }
 
+CSectorMerge::CSectorMerge()
+    : mBuffers(Borrow(mOwnBuffers)),
+      mRun(mBuffers->run),
+      mOwner(mBuffers->owner),
+      mNextFree(mBuffers->nextFree),
+      mStack(mBuffers->stack),
+      mStackBefore(mBuffers->stackBefore),
+      mPolygon(mBuffers->polygon)
+{
+}
+
+CSectorMerge::~CSectorMerge()
+{
+    GiveBack();
+}
+
+namespace {
+
+// Sectors a thread's buffers keep room for between pictures, about 70 MB.
+constexpr size_t kMostKeptSectors = size_t(1) << 20;
+thread_local bool tBuffersLent = false;
+
+}
+
+CSectorMerge::Buffers* CSectorMerge::Borrow(std::unique_ptr<Buffers>& own)
+{
+    thread_local Buffers threadBuffers;
+    if (!tBuffersLent) {
+        tBuffersLent = true;
+        return &threadBuffers;
+    }
+    own = std::make_unique<Buffers>();
+    return own.get();
+}
+
+void CSectorMerge::GiveBack()
+{
+    if (mOwnBuffers)
+        return;
+    mRun.clear();
+    if (mRun.capacity() > kMostKeptSectors)
+        std::vector<Sector>().swap(mRun);
+    if (mOwner.capacity() > kMostKeptSectors) {
+        std::vector<int>().swap(mOwner);
+        std::vector<int>().swap(mNextFree);
+        std::vector<int>().swap(mStack);
+        std::vector<int>().swap(mStackBefore);
+    }
+    tBuffersLent = false;
+}
+
 CSectorMerge::Discs CSectorMerge::DiscsOf(const std::vector<Object2DRef>& items)
 {
     Discs found;
@@ -116,6 +167,8 @@ int CSectorMerge::FindRun(const std::vector<Object2DRef>& items, int begin, cons
     mCx = cx;
     mCy = cy;
     bool anyHairline = first.hairline;
+    mThinnest = first.hairline ? first.width : HUGE_VAL;
+    mLongest = first.outer;
     int end = begin + 1;
     Sector next;
     double nextX = 0;
@@ -123,6 +176,9 @@ int CSectorMerge::FindRun(const std::vector<Object2DRef>& items, int begin, cons
     while (end < count && AsSector(*items[size_t(end)], next, nextX, nextY) && nextX == cx && nextY == cy
            && SameRing(next, first.outer)) {
         anyHairline = anyHairline || next.hairline;
+        if (next.hairline)
+            mThinnest = std::min(mThinnest, next.width);
+        mLongest = std::max(mLongest, next.outer);
         mRun.push_back(next);
         ++end;
     }
@@ -246,7 +302,6 @@ void CSectorMerge::Claim(int from, int to, int owner)
 int CSectorMerge::BinOfHairlineMiddle(Sector& s, const Grid& grid)
 {
     if (!s.exactAngle) {
-        Approximate(s);
         const double q = (s.from + s.to) / 2 * grid.perBin;
         double whole = 0;
         if (SureFloor(q, grid.Doubt(q), whole))
@@ -298,18 +353,22 @@ bool CSectorMerge::PlaceHairline(Sector& s, const Grid& grid)
     };
     // Thin lines painted over each other build up their antialiased ink
     // until it is solid; a merged line is painted once, so it is widened
-    // by the number of lines stacked where it lies, up to one pixel.
-    double firstWhole = 0;
-    double lastWhole = 0;
-    if (!floorOf(s.from, firstWhole) || !floorOf(s.to, lastWhole))
-        return false;
-    // The lines stacked in the bins from the first to the last, round the circle.
-    const int firstStacked = Wrap(firstWhole, grid.bins);
-    const int lastStacked = Wrap(lastWhole, grid.bins);
-    int stacked = mStackBefore[size_t(lastStacked) + 1] - mStackBefore[size_t(firstStacked)];
-    if (firstStacked > lastStacked)
-        stacked += mStackBefore[size_t(grid.bins)];
-    const double width = std::min(std::max(stacked, 1) * s.width, std::max(s.width, grid.pixel));
+    // by the number of lines stacked where it lies, up to one pixel. A line
+    // a pixel wide or more keeps its width.
+    double width = s.width;
+    if (s.width < grid.pixel) {
+        double firstWhole = 0;
+        double lastWhole = 0;
+        if (!floorOf(s.from, firstWhole) || !floorOf(s.to, lastWhole))
+            return false;
+        // The lines stacked in the bins from the first to the last, round the circle.
+        const int firstStacked = Wrap(firstWhole, grid.bins);
+        const int lastStacked = Wrap(lastWhole, grid.bins);
+        int stacked = mStackBefore[size_t(lastStacked) + 1] - mStackBefore[size_t(firstStacked)];
+        if (firstStacked > lastStacked)
+            stacked += mStackBefore[size_t(grid.bins)];
+        width = std::min(std::max(stacked, 1) * s.width, std::max(s.width, grid.pixel));
+    }
     const double middle = (s.from + s.to) / 2;
     const double from = middle - width / 2 / s.outer;
     const double to = middle + width / 2 / s.outer;
@@ -346,21 +405,32 @@ void CSectorMerge::Resolve(const Grid& grid)
     mNextFree.resize(size_t(bins) + 1);
     for (int b = 0; b <= bins; ++b)
         mNextFree[size_t(b)] = b;
-    mStack.assign(size_t(bins), 0);
-    for (Sector& s : mRun) {
-        if (s.hairline)
+    // Lines are counted where they stack only if some line is to be widened.
+    const bool widen = mThinnest < grid.pixel;
+    if (widen) {
+        mStack.assign(size_t(bins), 0);
+        for (Sector& s : mRun) {
+            if (!s.hairline)
+                continue;
+            if (!s.exactAngle)
+                Approximate(s);
             ++mStack[size_t(BinOfHairlineMiddle(s, grid))];
+        }
+        mStackBefore.resize(size_t(bins) + 1);
+        mStackBefore[0] = 0;
+        for (int b = 0; b < bins; ++b)
+            mStackBefore[size_t(b) + 1] = mStackBefore[size_t(b)] + mStack[size_t(b)];
     }
-    mStackBefore.resize(size_t(bins) + 1);
-    mStackBefore[0] = 0;
-    for (int b = 0; b < bins; ++b)
-        mStackBefore[size_t(b) + 1] = mStackBefore[size_t(b)] + mStack[size_t(b)];
     for (Sector& s : mRun) {
         if (!s.hairline) {
             PlaceSector(s, s.from, s.to, grid);
-        } else if (!PlaceHairline(s, grid)) {
-            MakeExact(s);
-            PlaceHairline(s, grid);
+        } else {
+            if (!widen && !s.exactAngle)
+                Approximate(s);
+            if (!PlaceHairline(s, grid)) {
+                MakeExact(s);
+                PlaceHairline(s, grid);
+            }
         }
         // The radius to a quarter unit tells looks apart.
         const double quarters = s.outer * 4;
@@ -425,9 +495,7 @@ std::optional<QRectF> CSectorMerge::DrawRun(QPainter& painter, CPainterStyle& st
     // the number of bins is decided where a unit in the last place cannot
     // change it, and otherwise it moves corners by far less than a pixel's
     // smallest step.
-    double outerMax = 0;
-    for (const Sector& s : mRun)
-        outerMax = std::max(outerMax, s.outer);
+    double outerMax = mLongest;
     if (!(std::abs(inner - outerMax) > kLengthDoubt * outerMax)) {
         outerMax = 0;
         for (Sector& s : mRun) {

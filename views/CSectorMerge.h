@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include <cmath>
+#include <memory>
 
 #include <optional>
 #include <vector>
@@ -32,6 +33,11 @@ class QPainter;
 class CSectorMerge
 {
 public:
+    CSectorMerge();
+    ~CSectorMerge();
+    CSectorMerge(const CSectorMerge&) = delete;
+    CSectorMerge& operator=(const CSectorMerge&) = delete;
+
     // An opaque disc among the items being drawn, which hides what was drawn
     // before it.
     struct Disc
@@ -131,19 +137,38 @@ private:
     void DrawSector(QPainter& painter, double inner, double outer, double from, double to, double pixelsPerRadian);
     void DrawRing(QPainter& painter, const Sector& s, double inner) const;
 
+    // What a run is resolved in. A dense ring needs megabytes, which would
+    // be fresh pages for every picture: a thread keeps one set from drawing
+    // to drawing, lent to one merge at a time.
+    struct Buffers
+    {
+        std::vector<Sector> run;
+        std::vector<int> owner;
+        std::vector<int> nextFree;
+        std::vector<int> stack;
+        std::vector<int> stackBefore;
+        QPolygonF polygon;
+    };
+    static Buffers* Borrow(std::unique_ptr<Buffers>& own);
+    void GiveBack();
+
+    std::unique_ptr<Buffers> mOwnBuffers;  // when the thread's are lent out
+    Buffers* const mBuffers;
     // The run found last, its centre, and the radius within which a later
     // disc hides it.
-    std::vector<Sector> mRun;
+    std::vector<Sector>& mRun;
     double mCx = 0;
     double mCy = 0;
     double mInner = 0;
     bool mRunMerges = false;
+    double mThinnest = 0;  // the thinnest hairline's width
+    double mLongest = 0;  // the longest radius, nearly
     // Per angular bin: the run's sector that shows there (-1: none), the next
     // bin no sector has taken yet, and the hairlines stacked there; and the
     // hairlines stacked in the bins before each.
-    std::vector<int> mOwner;
-    std::vector<int> mNextFree;
-    std::vector<int> mStack;
-    std::vector<int> mStackBefore;
-    QPolygonF mPolygon;
+    std::vector<int>& mOwner;
+    std::vector<int>& mNextFree;
+    std::vector<int>& mStack;
+    std::vector<int>& mStackBefore;
+    QPolygonF& mPolygon;
 };
