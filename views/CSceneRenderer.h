@@ -91,5 +91,6 @@ private:
     CSettledShapes mSettled;
     CSectorMerge mMerge;
     CStackedPins mPins;
+    std::vector<int> mNearPins;
     CPinHeadStamps mHeadStamps;
 };

@@ -39,7 +39,7 @@ inline double Atan2(double y, double x)
     const bool steep = ay > ax;
     const double low = steep ? ax : ay;
     const double high = steep ? ay : ax;
-    if (!(high > 0) || !std::isfinite(high))
+    if (!(high > 0) || !std::isfinite(high) || !std::isfinite(low))
         return std::atan2(y, x);
     // atan(t) = atan(c) + atan(u), u = (t - c) / (1 + t c), with c the
     // eighth nearest t = low / high: |u| <= 1/16, where seven terms of the
