@@ -296,6 +296,7 @@ void CSectorMerge::Claim(int from, int to, int owner)
     for (int bin = FindFree(from); bin < to; bin = FindFree(bin + 1)) {
         mOwner[size_t(bin)] = owner;
         mNextFree[size_t(bin)] = bin + 1;
+        ++mClaimed;
     }
 }
 
@@ -421,7 +422,11 @@ void CSectorMerge::Resolve(const Grid& grid)
         for (int b = 0; b < bins; ++b)
             mStackBefore[size_t(b) + 1] = mStackBefore[size_t(b)] + mStack[size_t(b)];
     }
-    for (Sector& s : mRun) {
+    // Walking the run backwards, each sector takes only the bins no later one
+    // took; once all are taken, earlier sectors show nowhere.
+    mClaimed = 0;
+    for (int k = int(mRun.size()) - 1; k >= 0 && mClaimed < bins; --k) {
+        Sector& s = mRun[size_t(k)];
         if (!s.hairline) {
             PlaceSector(s, s.from, s.to, grid);
         } else {
@@ -437,10 +442,6 @@ void CSectorMerge::Resolve(const Grid& grid)
         if (!s.exactOuter && !(std::abs(quarters - (std::floor(quarters) + 0.5)) > kLengthDoubt * quarters))
             MakeOuterExact(s);
         s.quarters = std::lround(s.outer * 4);
-    }
-    // Walking the run backwards, each sector takes only the bins no later one took.
-    for (int k = int(mRun.size()) - 1; k >= 0; --k) {
-        const Sector& s = mRun[size_t(k)];
         const int stop = s.claimStart + s.claimLength;
         Claim(s.claimStart, std::min(stop, bins), k);
         if (stop > bins)

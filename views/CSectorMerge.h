@@ -170,5 +170,6 @@ private:
     std::vector<int>& mNextFree;
     std::vector<int>& mStack;
     std::vector<int>& mStackBefore;
+    int mClaimed = 0;  // bins taken so far
     QPolygonF& mPolygon;
 };
