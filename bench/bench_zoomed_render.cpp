@@ -144,7 +144,8 @@ void RegisterAll()
               {"edge", OnCircle(230, 1.5)}});
     Register("Pins", PinnedCircularMap,
              {{"outer_pins", OnCircle(236, 2)}, {"inner_pins", OnCircle(164, 7)}, {"centre", OnCircle(0, 0)}});
-    Register("Linear", LinearMap, {{"top", OnPage(0.5, 0.0)}, {"middle", OnPage(0.3, 0.5)}, {"bottom", OnPage(0.8, 1.0)}});
+    Register("Linear", LinearMap,
+             {{"top", OnPage(0.5, 0.0)}, {"middle", OnPage(0.3, 0.5)}, {"bottom", OnPage(0.8, 1.0)}});
 }
 
 }  // namespace

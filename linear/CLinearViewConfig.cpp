@@ -573,7 +573,8 @@ void CLinearViewConfig::DrawImage(QPainter& g, int x, int y)
         return;
     // The picture rows that can land on the device (or its clip): under a
     // zoom they are not the device's own rows.
-    QRectF shown = MRasterDevice::DeviceArea(g).value_or(QRectF(0, 0, g.device()->width(), g.device()->height()));
+    const QRectF deviceRect(0, 0, g.device()->width(), g.device()->height());
+    QRectF shown = MRasterDevice::DeviceArea(g).value_or(deviceRect);
     if (g.hasClipping())
         shown &= g.deviceTransform().mapRect(g.clipBoundingRect());
     bool invertible = false;
