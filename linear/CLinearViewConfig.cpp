@@ -9,6 +9,7 @@
 #include "views/CTextMeasure.h"
 #include "views/CurveShape.h"
 #include "views/IPopupMenu.h"
+#include "views/MRasterDevice.h"
 #include "views/MShape.h"
 #include "views/RectShape.h"
 #include "views/SortedArray.h"
@@ -16,6 +17,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -569,7 +571,21 @@ void CLinearViewConfig::DrawImage(QPainter& g, int x, int y)
 {
     if (!mImage || g.device() == nullptr)
         return;
-    mImage->Draw(g, -x, -y, g.device()->height());
+    // The picture rows that can land on the device (or its clip): under a
+    // zoom they are not the device's own rows.
+    const QRectF deviceRect(0, 0, g.device()->width(), g.device()->height());
+    QRectF shown = MRasterDevice::DeviceArea(g).value_or(deviceRect);
+    if (g.hasClipping())
+        shown &= g.deviceTransform().mapRect(g.clipBoundingRect());
+    bool invertible = false;
+    const QTransform toPainter = g.deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return;
+    const QRectF rows = toPainter.mapRect(shown);
+    if (!std::isfinite(rows.top()) || !std::isfinite(rows.bottom()))
+        return;
+    const auto toBand = [y](double row) { return qint64(std::clamp(row - y, -1e15, 1e15)); };
+    mImage->DrawBand(g, -x, -y, toBand(std::floor(rows.top())), toBand(std::ceil(rows.bottom())));
 }
 
 CViewConfig::PartDrawer CLinearViewConfig::MakePartDrawer() const

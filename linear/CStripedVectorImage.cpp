@@ -59,6 +59,11 @@ void CStripedVectorImage::Append(Object2DRef shape)
 
 void CStripedVectorImage::Draw(QPainter& g, int x, int y, int height) const
 {
+    DrawBand(g, x, y, y, qint64(y) + height);
+}
+
+void CStripedVectorImage::DrawBand(QPainter& g, int x, int y, qint64 bandTop, qint64 bandBottom) const
+{
     const bool useTiles = mTileBudget > 0 && TilesFit(g);
     // The picture rows landing on the device (or its clip).
     qint64 rowsTop = 0;
@@ -72,11 +77,10 @@ void CStripedVectorImage::Draw(QPainter& g, int x, int y, int height) const
         rowsBottom = shown.bottom() + 1 + shift;
     }
     ++mDrawCount;
-    const qint64 windowBottom = qint64(y) + height;
     for (size_t i = 0; i < mGroup.size(); ++i) {
-        if (mTop[i] > windowBottom)
+        if (mTop[i] > bandBottom)
             break;
-        if (qint64(mTop[i]) + mHeight[i] < y)
+        if (qint64(mTop[i]) + mHeight[i] < bandTop)
             continue;
         if (!useTiles) {
             CSceneRenderer::DrawObject(g, *mGroup[i], -x, -y);

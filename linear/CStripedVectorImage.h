@@ -51,6 +51,9 @@ public:
     // bottom, in picture coordinates. Uses no tile and changes nothing: safe
     // on any thread while the stripes stay as they are.
     void DrawShapes(QPainter& g, double top, double bottom) const;
+    // The same for the stripes meeting the picture rows bandTop .. bandBottom,
+    // which under a zoom are not the rows below y.
+    void DrawBand(QPainter& g, int x, int y, qint64 bandTop, qint64 bandBottom) const;
     // Bytes of tiles kept at most; 0 keeps none.
     void SetTileBudget(qint64 bytes);
     qint64 TileBudget() const { return mTileBudget; }

@@ -133,12 +133,25 @@ void CSceneRenderer::DrawVisible(const Object2D& o)
     mSettled.ForgetPainted(o, mSight.Scene());
 }
 
+// Pins that look the same lie within a sixteenth of a device pixel of each
+// other: those a pin that may show is compared with all lie within a pixel
+// of the visible area, and the rest of a zoomed map is not looked at.
 void CSceneRenderer::DrawPins(const std::vector<Object2DRef>& items, int begin, int end)
 {
-    const std::vector<bool>& drawn = mPins.TopmostOfEachLook(items, begin, end, mPainter.deviceTransform());
+    const QTransform& device = mPainter.deviceTransform();
+    const QTransform toScene = device.inverted();
+    CVisibleArea near = mSight;
+    near.Grow(std::max(std::abs(toScene.m11()) + std::abs(toScene.m21()),
+                       std::abs(toScene.m12()) + std::abs(toScene.m22())));
+    mNearPins.clear();
     for (int k = begin; k < end; ++k) {
-        const auto& pin = static_cast<const Group2D&>(*items[size_t(k)]);
-        if (!drawn[size_t(k - begin)] || !mSight.MayShow(pin))
+        if (near.MayShow(*items[size_t(k)]))
+            mNearPins.push_back(k);
+    }
+    const std::vector<bool>& drawn = mPins.TopmostOfEachLook(items, mNearPins, device);
+    for (size_t i = 0; i < mNearPins.size(); ++i) {
+        const auto& pin = static_cast<const Group2D&>(*items[size_t(mNearPins[i])]);
+        if (!drawn[i] || !mSight.MayShow(pin))
             continue;
         // A line and an oval never merge with each other: drawn as they are.
         Draw(*pin.Item(0));
@@ -152,7 +165,8 @@ void CSceneRenderer::DrawPins(const std::vector<Object2DRef>& items, int begin, 
 
 void CSceneRenderer::DrawMergedRun()
 {
-    if (const std::optional<QRectF> painted = mMerge.DrawRun(mPainter, mStyle))
+    const std::optional<QRectF> visible = mSight.Culls() ? std::optional<QRectF>(mSight.Scene()) : std::nullopt;
+    if (const std::optional<QRectF> painted = mMerge.DrawRun(mPainter, mStyle, visible))
         mSettled.ForgetArea(mPainter.deviceTransform().mapRect(*painted));
 }
 

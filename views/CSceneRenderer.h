@@ -35,10 +35,12 @@ class StringShape;
 // Dense maps are drawn faster without changing what the eye sees, each way in
 // a class of its own:
 // - CSectorMerge: runs of wedges and radial hairlines around one centre are
-//   drawn as a few ring sectors, without what a later disc covers;
+//   drawn as a few ring sectors, without what a later disc covers, and on
+//   raster devices only the sectors that reach the visible area;
 // - CVisibleArea: on raster devices, shapes and small groups wholly outside
 //   the visible area are skipped;
-// - CStackedPins: of pins that look the same on the device, the last is drawn;
+// - CStackedPins: of pins that look the same on the device, the last is
+//   drawn; on raster devices only pins near the visible area are compared;
 // - CPinHeadStamps: on images, pin heads are copied from stamps;
 // - CSettledShapes: on 32-bit images, stacked lines, arrows, bars and names
 //   are left out where their pixels already hold their colour.
@@ -91,5 +93,6 @@ private:
     CSettledShapes mSettled;
     CSectorMerge mMerge;
     CStackedPins mPins;
+    std::vector<int> mNearPins;
     CPinHeadStamps mHeadStamps;
 };

@@ -28,13 +28,13 @@ bool CStackedPins::IsPin(const Object2D& object)
         && g.Item(1)->ObjectKind() == Object2D::Kind::Oval;
 }
 
-const std::vector<bool>& CStackedPins::TopmostOfEachLook(const std::vector<Object2DRef>& items, int begin, int end,
-                                                         const QTransform& device)
+const std::vector<bool>& CStackedPins::TopmostOfEachLook(const std::vector<Object2DRef>& items,
+                                                         const std::vector<int>& pins, const QTransform& device)
 {
-    mDrawn.assign(size_t(end - begin), false);
+    mDrawn.assign(pins.size(), false);
     mLooks.clear();
-    for (int k = end - 1; k >= begin; --k)
-        mDrawn[size_t(k - begin)] = mLooks.insert(LookOf(*items[size_t(k)], device)).second;
+    for (int k = int(pins.size()) - 1; k >= 0; --k)
+        mDrawn[size_t(k)] = mLooks.insert(LookOf(*items[size_t(pins[size_t(k)])], device)).second;
     return mDrawn;
 }
 

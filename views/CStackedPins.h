@@ -21,9 +21,10 @@ public:
     // circular map draws a marker outside or inside its rings.
     static bool IsPin(const Object2D& object);
 
-    // Of the pins items[begin .. end), whether each is to be drawn: only the
-    // last of those that look the same on the device. Valid until the next call.
-    const std::vector<bool>& TopmostOfEachLook(const std::vector<Object2DRef>& items, int begin, int end,
+    // Of the pins items[pins[i]] (pins ascending), whether each is to be
+    // drawn: only the last of those that look the same on the device.
+    // Answers by i; valid until the next call.
+    const std::vector<bool>& TopmostOfEachLook(const std::vector<Object2DRef>& items, const std::vector<int>& pins,
                                                const QTransform& device);
 
 private:

@@ -50,6 +50,11 @@ bool CVisibleArea::MayShow(const Object2D& o) const
     return !MPaintedArea::CullingBox(o, mVisible, box) || box.intersects(mVisible);
 }
 
+void CVisibleArea::Grow(double margin)
+{
+    mVisible.adjust(-margin, -margin, margin, margin);
+}
+
 void CVisibleArea::EnterGroup(const Group2D& group)
 {
     if (group.Scale() > 0)

@@ -30,6 +30,9 @@ public:
     // cheaply (large groups, which are culled item by item) may.
     bool MayShow(const Object2D& o) const;
 
+    // The area grown by `margin` (in its coordinates) on every side.
+    void Grow(double margin);
+
     // Into the coordinates of the items of `group`.
     void EnterGroup(const Group2D& group);
     // Into the coordinates of a vector picture drawn in `target` from the
