@@ -581,6 +581,9 @@ void DrawView::CloseViewWindow()
 void DrawView::closeEvent(QCloseEvent* event)
 {
     event->accept();
+    // A tile being drawn ahead may still measure text, which needs the
+    // application: the window may be the last thing to go before it.
+    mMapPixels.StopPrefetching();
     if (mConfig) {
         mConfig->SetView(nullptr);
         mConfig = nullptr;
