@@ -23,20 +23,16 @@ void CMapPixels::SetView(CViewConfig* view, qreal devicePixelRatio, double zoom)
     const qint64 height = qint64(std::ceil(mView->ViewHeight() * scale));
     if (width < 1 || height < 1)
         return;
-    // Zoomed in, a window shows a small part of the map: only that part is
-    // drawn, in tiles, however small the map.
-    if (mZoom <= 1 && width * height <= kWholeMapPixels) {
+    // Zoomed in or out, a window shows a part of the map: only that part is
+    // drawn, in tiles, however small the map; a map too dense to draw whole
+    // at once is not kept waiting for.
+    if (mZoom == 1 && width * height <= kWholeMapPixels) {
         mWhole = QImage(int(width), int(height), QImage::Format_RGB32);
         if (!mWhole.isNull()) {
             mWhole.setDevicePixelRatio(mRatio);
             mWhole.fill(Qt::white);
             QPainter painter(&mWhole);
-            if (mZoom == 1) {
-                mView->DrawImage(painter, 0, 0);
-            } else {
-                painter.scale(mZoom, mZoom);
-                mView->MakePartDrawer()(painter, QRectF(0, 0, mView->ViewWidth(), mView->ViewHeight()));
-            }
+            mView->DrawImage(painter, 0, 0);
             return;
         }
         // No memory for it: drawn part by part instead.
@@ -64,7 +60,7 @@ void CMapPixels::Draw(QPainter& painter, int left, int top, const QSize& visible
         painter.save();
         // Tiles land on whole device pixels, whatever the screen's ratio.
         painter.setWorldTransform(QTransform::fromScale(1 / mRatio, 1 / mRatio));
-        mZoomed.Draw(painter, DeviceArea(left, top, visible));
+        mZoomed.Draw(painter, DeviceArea(left, top, visible), &mPrefetcher);
         painter.restore();
         return;
     }
@@ -95,7 +91,8 @@ void CMapPixels::PrefetchAround(int left, int top, const QSize& visible)
     if (mZoomed.Active()) {
         // Below first, where a reader goes, then above, right and left.
         const QRect shown = DeviceArea(left, top, visible);
-        std::vector<QRect> areas;
+        // The tiles of what is shown first: only the part missing was drawn.
+        std::vector<QRect> areas{shown};
         for (int step = 1; step <= kPrefetchWindows; ++step)
             areas.push_back(shown.translated(0, step * shown.height()));
         for (int step = 1; step <= kPrefetchWindows; ++step)

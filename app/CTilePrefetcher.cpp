@@ -2,10 +2,20 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 CTilePrefetcher::CTilePrefetcher()
 {
     for (int i = 0; i < kThreadCount; ++i)
         mThreads.emplace_back([this] { Run(); });
+    for (int i = 0; i < kThreadCount; ++i)
+        mHelpers.emplace_back([this] { Help(); });
 }
 
 CTilePrefetcher::~CTilePrefetcher()
@@ -14,9 +24,12 @@ CTilePrefetcher::~CTilePrefetcher()
         std::lock_guard<std::mutex> lock(mMutex);
         mQuit = true;
         mQueue.clear();
+        mTogether.clear();
     }
     mWake.notify_all();
     for (std::thread& thread : mThreads)
+        thread.join();
+    for (std::thread& thread : mHelpers)
         thread.join();
 }
 
@@ -63,8 +76,69 @@ int CTilePrefetcher::Outstanding() const
     return int(mQueue.size() + mInFlight.size());
 }
 
+bool CTilePrefetcher::Together::RunOne()
+{
+    const size_t index = next.fetch_add(1);
+    if (index >= parts.size())
+        return false;
+    parts[index]();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++run;
+    }
+    allRun.notify_all();
+    return true;
+}
+
+void CTilePrefetcher::RunTogether(std::vector<std::function<void()>> parts)
+{
+    if (parts.empty())
+        return;
+    auto together = std::make_shared<Together>();
+    together->parts = std::move(parts);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const size_t helpers = std::min<size_t>(mHelpers.size(), together->parts.size() - 1);
+        for (size_t i = 0; i < helpers; ++i)
+            mTogether.push_back(together);
+    }
+    mWake.notify_all();
+    while (together->RunOne()) {
+    }
+    std::unique_lock<std::mutex> lock(together->mutex);
+    together->allRun.wait(lock, [&together] { return together->run == together->parts.size(); });
+}
+
+int CTilePrefetcher::PartsTogether()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kThreadCount + 1);
+}
+
+void CTilePrefetcher::Help()
+{
+    for (;;) {
+        std::shared_ptr<Together> together;
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWake.wait(lock, [this] { return mQuit || !mTogether.empty(); });
+            if (mQuit)
+                return;
+            together = std::move(mTogether.front());
+            mTogether.pop_front();
+        }
+        while (together->RunOne()) {
+        }
+    }
+}
+
 void CTilePrefetcher::Run()
 {
+#ifdef Q_OS_LINUX
+    // Drawing ahead yields to what the user waits for: a zoom or a scroll is
+    // not slowed much by tiles for a place not shown yet. Only this thread.
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), kAheadNiceness);
+#endif
     for (;;) {
         Job job;
         quint64 generation = 0;

@@ -2,9 +2,11 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -22,6 +24,11 @@ public:
     // Two threads: the window's own thread waits idle meanwhile, and a map
     // scrolled page by page asks for more than one core draws.
     static constexpr int kThreadCount = 2;
+    // How much the threads drawing ahead give way to others (Linux nice).
+    static constexpr int kAheadNiceness = 10;
+    // Parts worth splitting a drawing the user waits for into: one for each
+    // core, at most one for the calling thread and each helper.
+    static int PartsTogether();
 
     struct Job
     {
@@ -50,19 +57,38 @@ public:
     void StopAndWait();
     // Jobs waiting, being drawn, or drawn and not yet handed over.
     int Outstanding() const;
+    // Runs every part, on helper threads of their own (kThreadCount, at the
+    // normal priority) and on the calling thread, and returns once all have
+    // run: what the user waits for is drawn on every core. A part no helper
+    // has taken yet when the caller is free is run by the caller.
+    void RunTogether(std::vector<std::function<void()>> parts);
 
 signals:
     // A job's pixels were handed over.
     void JobDone();
 
 private:
+    // Parts of one RunTogether, taken one by one by whoever is free.
+    struct Together
+    {
+        std::vector<std::function<void()>> parts;
+        std::atomic<size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable allRun;
+        size_t run = 0;
+        // Runs the next part not taken yet; false once none is left.
+        bool RunOne();
+    };
+
     void Run();
+    void Help();
     void Deliver(quint64 generation, const Job& job);
 
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mIdle;
     std::deque<Job> mQueue;
+    std::deque<std::shared_ptr<Together>> mTogether;
     quint64 mGeneration = 0;
     // Keys being drawn or waiting to be handed over.
     std::multiset<quint64> mInFlight;
@@ -70,4 +96,5 @@ private:
     bool mQuit = false;
     const void* mOwner = nullptr;
     std::vector<std::thread> mThreads;
+    std::vector<std::thread> mHelpers;
 };

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 void CZoomedMapTiles::Reset(CViewConfig::PartDrawer drawer, double scale, const QSizeF& mapSize)
 {
@@ -18,12 +20,15 @@ void CZoomedMapTiles::Reset(CViewConfig::PartDrawer drawer, double scale, const 
 void CZoomedMapTiles::Clear()
 {
     mDrawer = nullptr;
+    mPatch = QImage();
+    mPatchArea = QRect();
     mTiles.clear();
     mBytes = 0;
     ++mEpoch;
 }
 
-QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area)
+QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area,
+                               CTilePrefetcher* helpers)
 {
     QImage pixels(area.size(), QImage::Format_RGB32);
     if (pixels.isNull())
@@ -31,11 +36,45 @@ QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double sca
     pixels.fill(Qt::white);
     if (!drawer)
         return pixels;
+    const int parts = helpers ? std::min(CTilePrefetcher::PartsTogether(), area.height() / kLeastBand) : 1;
+    if (parts < 2 || qint64(area.width()) * area.height() < qint64(kTileSide) * kTileSide) {
+        DrawPart(drawer, scale, area, pixels);
+        return pixels;
+    }
+    // Bands of rows, each drawn on a thread into pixels of its own; rows
+    // drawn whole are the same whichever band draws them.
+    std::vector<QImage> bands(static_cast<size_t>(parts));
+    std::vector<QRect> bandAreas(static_cast<size_t>(parts));
+    std::vector<std::function<void()>> work;
+    for (int i = 0; i < parts; ++i) {
+        const int top = area.top() + int(qint64(area.height()) * i / parts);
+        const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / parts);
+        bandAreas[size_t(i)] = QRect(area.left(), top, area.width(), bottom - top);
+        work.push_back([&drawer, scale, &band = bands[size_t(i)], &bandArea = bandAreas[size_t(i)]] {
+            band = QImage(bandArea.size(), QImage::Format_RGB32);
+            if (band.isNull())
+                return;
+            band.fill(Qt::white);
+            DrawPart(drawer, scale, bandArea, band);
+        });
+    }
+    helpers->RunTogether(std::move(work));
+    QPainter painter(&pixels);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int i = 0; i < parts; ++i) {
+        if (bands[size_t(i)].isNull())
+            return QImage();  // out of memory: nothing half drawn
+        painter.drawImage(bandAreas[size_t(i)].topLeft() - area.topLeft(), bands[size_t(i)]);
+    }
+    return pixels;
+}
+
+void CZoomedMapTiles::DrawPart(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area, QImage& pixels)
+{
     QPainter painter(&pixels);
     painter.translate(-area.left(), -area.top());
     painter.scale(scale, scale);
     drawer(painter, QRectF(area.left() / scale, area.top() / scale, area.width() / scale, area.height() / scale));
-    return pixels;
 }
 
 bool CZoomedMapTiles::TileRange(const QRect& area, int& firstColumn, int& lastColumn, int& firstRow,
@@ -71,7 +110,7 @@ bool CZoomedMapTiles::Covers(const QRect& area) const
     return MissingArea(firstColumn, lastColumn, firstRow, lastRow).isEmpty();
 }
 
-void CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown)
+void CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown, CTilePrefetcher* helpers)
 {
     int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
     if (!mDrawer || !TileRange(shown, firstColumn, lastColumn, firstRow, lastRow))
@@ -85,25 +124,24 @@ void CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown)
                 found->second.lastUse = mDrawCount;
         }
     }
-    const QRect missing = MissingArea(firstColumn, lastColumn, firstRow, lastRow);
-    QImage drawn;
-    if (!missing.isEmpty()) {
-        drawn = Render(mDrawer, mScale, missing);
-        Keep(drawn, missing);
+    // Only what is shown of the tiles not held is drawn now, which after a
+    // zoom is a third of their area; the tiles are drawn ahead after.
+    const QRect missing =
+        MissingArea(firstColumn, lastColumn, firstRow, lastRow) & shown & QRect(QPoint(0, 0), mDeviceSize);
+    if (!missing.isEmpty() && !mPatchArea.contains(missing)) {
+        mPatch = Render(mDrawer, mScale, missing, helpers);
+        mPatchArea = mPatch.isNull() ? QRect() : missing;
+        Keep(mPatch, mPatchArea);
     }
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const QPoint at(column * kTileSide - shown.left(), row * kTileSide - shown.top());
             const auto found = mTiles.find(Key(column, row));
-            if (found != mTiles.end()) {
-                painter.drawImage(at, found->second.image);
-            } else if (!drawn.isNull()) {
-                // No room to keep it: straight from what was drawn.
-                const QRect tile(column * kTileSide, row * kTileSide, kTileSide, kTileSide);
-                painter.drawImage(at, drawn, tile.translated(-missing.topLeft()));
-            }
+            if (found != mTiles.end())
+                painter.drawImage(QPoint(column * kTileSide, row * kTileSide) - shown.topLeft(), found->second.image);
         }
     }
+    if (!missing.isEmpty() && mPatchArea.contains(missing))
+        painter.drawImage(missing.topLeft() - shown.topLeft(), mPatch, missing.translated(-mPatchArea.topLeft()));
 }
 
 void CZoomedMapTiles::Keep(const QImage& pixels, const QRect& area)

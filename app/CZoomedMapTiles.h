@@ -24,6 +24,8 @@ class CZoomedMapTiles
 public:
     static constexpr int kTileSide = 256;
     static constexpr qint64 kBudget = qint64(128) << 20;
+    // Fewest rows of a band drawn on a thread of its own.
+    static constexpr int kLeastBand = 64;
 
     // Starts afresh: the map of mapSize units drawn by the drawer at `scale`
     // device pixels per map unit.
@@ -33,8 +35,9 @@ public:
     double Scale() const { return mScale; }
 
     // Paints the zoomed map's device pixels `shown` with their top left on
-    // the painter's origin (the painter in device pixels).
-    void Draw(QPainter& painter, const QRect& shown);
+    // the painter's origin (the painter in device pixels). What no tile holds
+    // is drawn, on the helpers' threads too where given.
+    void Draw(QPainter& painter, const QRect& shown, CTilePrefetcher* helpers = nullptr);
     // Jobs that draw the tiles of each area not held yet, an area a job;
     // their pixels are kept only while the tiles are of the same scale.
     std::vector<CTilePrefetcher::Job> Jobs(const std::vector<QRect>& areas);
@@ -44,8 +47,10 @@ public:
     int TileCount() const { return int(mTiles.size()); }
     qint64 Bytes() const { return mBytes; }
     // The map drawn at the scale into a bitmap of the device rectangle; what
-    // every tile is cut from.
-    static QImage Render(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area);
+    // every tile is cut from. Drawn in bands on the helpers' threads too
+    // where given; null when out of memory.
+    static QImage Render(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area,
+                         CTilePrefetcher* helpers = nullptr);
 
 private:
     struct Tile
@@ -54,6 +59,7 @@ private:
         quint64 lastUse = 0;
     };
 
+    static void DrawPart(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area, QImage& pixels);
     static quint64 Key(int column, int row) { return (quint64(quint32(row)) << 32) | quint32(column); }
     // The tiles meeting a device rectangle, within the map.
     bool TileRange(const QRect& area, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
@@ -70,5 +76,8 @@ private:
     quint64 mEpoch = 0;
     quint64 mDrawCount = 0;
     std::unordered_map<quint64, Tile> mTiles;
+    // The last part drawn for want of tiles, until they are drawn ahead.
+    QImage mPatch;
+    QRect mPatchArea;
     qint64 mBytes = 0;
 };

@@ -174,6 +174,8 @@ void MeasureZoomAndScroll(benchmark::State& state, std::unique_ptr<CViewConfig> 
             bar->setValue(std::clamp(bar->value() + direction * bar->pageStep(), 0, bar->maximum()));
             window.GenomeView()->repaint();
             scrollSteps.push_back(Milliseconds(timer));
+            if (qEnvironmentVariableIsSet("KQ_BENCH_STEPS"))
+                qInfo("scroll: %.1f ms, outstanding %d", scrollSteps.back(), window.PrefetchOutstanding());
         }
     }
     const Spread zoom = SpreadOf(zoomSteps);

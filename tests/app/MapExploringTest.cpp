@@ -219,7 +219,8 @@ TEST_F(MapExploring, ZoomedMapIsTheMapExportedAtThatScale)
         EXPECT_LE(LargestDifference(expected, actual), 2);
         // Tiles of one zoom at a time.
         EXPECT_EQ(drawView->MapPixels().ZoomedTiles().Scale(), 2);
-        EXPECT_GT(drawView->MapPixels().ZoomedTiles().TileCount(), 0);
+        // What is shown was drawn at once; its tiles are drawn ahead.
+        QTRY_VERIFY_WITH_TIMEOUT(drawView->MapPixels().ZoomedTiles().TileCount() > 0, 20000);
         drawView->SetZoom(4);
         EXPECT_EQ(drawView->MapPixels().ZoomedTiles().Scale(), 4);
     }
@@ -248,6 +249,12 @@ TEST_F(MapExploring, PartsAroundAreDrawnAheadAtAZoom)
         CZoomedMapTiles::Render(linear->Config()->MakePartDrawer(), tiles.Scale(), QRect(now, size));
     EXPECT_EQ(linear->OffScreenImage().convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size)),
               direct);
+    // Drawn in bands on helper threads, as a part the user waits for is, it
+    // is the same picture.
+    CTilePrefetcher helpers;
+    const QImage banded =
+        CZoomedMapTiles::Render(linear->Config()->MakePartDrawer(), tiles.Scale(), QRect(now, size), &helpers);
+    EXPECT_LE(LargestDifference(banded, direct), 2);
     EXPECT_LE(tiles.Bytes(), CZoomedMapTiles::kBudget);
 }
 

@@ -86,6 +86,9 @@ TEST(SceneStacks, CrowdedRowLooksAsPaintedObjectByObject)
         {"double resolution", 0, 0, 2},
         {"enlarged between pixels", 0.25, 0.5, 1.5},
         {"window cutting the row", -100.5, -25, 1},
+        // A map window zoomed out: names a few pixels high pile up more.
+        {"zoomed out", 0, 0, 0.5},
+        {"zoomed out between pixels", 0.3, 0.7, 0.33},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +140,18 @@ TEST(SceneStacks, ShapeOverAnotherColourIsNotLeftOut)
         EXPECT_LE(LargestDifference(merged, RenderOneByOne(scene, 80, 50)), 2);
         if (c.probe.x() >= 0) {
             EXPECT_TRUE(ColorNear(merged.pixel(c.probe), kBlue, 40)) << Describe(merged.pixel(c.probe)).toStdString();
+        }
+        // The same in a zoomed window, where names are followed as boxes.
+        for (const double scale : {0.5, 2.5}) {
+            SCOPED_TRACE(scale);
+            const QSize size(int(80 * scale), int(50 * scale));
+            QImage zoomed(size, QImage::Format_ARGB32_Premultiplied);
+            zoomed.fill(Qt::white);
+            QPainter painter(&zoomed);
+            painter.scale(scale, scale);
+            CSceneRenderer::DrawObject(painter, scene, 0, 0);
+            painter.end();
+            EXPECT_LE(LargestDifference(zoomed, RenderOneByOne(scene, size.width(), size.height(), 0, 0, scale)), 2);
         }
     }
 }
