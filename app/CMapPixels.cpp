@@ -47,27 +47,40 @@ QRect CMapPixels::DeviceArea(int left, int top, const QSize& visible) const
                  int(std::ceil(visible.width() * mRatio)), int(std::ceil(visible.height() * mRatio)));
 }
 
-void CMapPixels::Draw(QPainter& painter, int left, int top, const QSize& visible)
+bool CMapPixels::Draw(QPainter& painter, int left, int top, const QSize& visible, bool mayLeaveMissing)
 {
     if (!mView)
-        return;
+        return true;
     if (!mWhole.isNull()) {
         const QRectF source(left * mRatio, top * mRatio, visible.width() * mRatio, visible.height() * mRatio);
         painter.drawImage(QRectF(0, 0, visible.width(), visible.height()), mWhole, source);
-        return;
+        return true;
     }
     if (mZoomed.Active()) {
         painter.save();
         // Tiles land on whole device pixels, whatever the screen's ratio.
         painter.setWorldTransform(QTransform::fromScale(1 / mRatio, 1 / mRatio));
-        mZoomed.Draw(painter, DeviceArea(left, top, visible), &mPrefetcher);
+        const bool complete =
+            mZoomed.Draw(painter, DeviceArea(left, top, visible), &mPrefetcher, mayLeaveMissing);
         painter.restore();
-        return;
+        return complete;
     }
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), visible));
     mView->DrawImage(painter, -left, -top);
     painter.restore();
+    return true;
+}
+
+bool CMapPixels::CostlyToDrawNow(const QSize& visible) const
+{
+    if (!mView || !mZoomed.Active())
+        return false;
+    const double mapArea = double(mView->ViewWidth()) * mView->ViewHeight() * mZoom * mZoom;
+    if (!(mapArea > 0))
+        return false;
+    const double shown = std::min(1.0, double(visible.width()) * visible.height() / mapArea);
+    return shown * double(mView->Markers().size()) > double(mMarkersDrawnAtOnce);
 }
 
 void CMapPixels::StopPrefetching()
@@ -84,22 +97,29 @@ const CStripedVectorImage* CMapPixels::TiledImage() const
     return linear ? linear->StripedImage() : nullptr;
 }
 
-void CMapPixels::PrefetchAround(int left, int top, const QSize& visible)
+void CMapPixels::PrefetchAround(int left, int top, const QSize& visible, bool shownFirst)
 {
     if (visible.isEmpty())
         return;
     if (mZoomed.Active()) {
         // Below first, where a reader goes, then above, right and left.
         const QRect shown = DeviceArea(left, top, visible);
-        // The tiles of what is shown first: only the part missing was drawn.
-        std::vector<QRect> areas{shown};
+        // Where what is shown is left to these threads, it is drawn at once
+        // on the helpers; else its tiles come last.
+        std::vector<QRect> areas;
         for (int step = 1; step <= kPrefetchWindows; ++step)
             areas.push_back(shown.translated(0, step * shown.height()));
         for (int step = 1; step <= kPrefetchWindows; ++step)
             areas.push_back(shown.translated(0, -step * shown.height()));
         areas.push_back(shown.translated(shown.width(), 0));
         areas.push_back(shown.translated(-shown.width(), 0));
+        if (!shownFirst)
+            areas.push_back(shown);
         mPrefetcher.Submit(&mZoomed, mZoomed.Jobs(areas));
+        if (shownFirst) {
+            if (std::optional<CTilePrefetcher::Job> job = mZoomed.PatchJob(shown, &mPrefetcher))
+                mPrefetcher.SubmitUrgent(&mZoomed, std::move(*job));
+        }
         return;
     }
     const CStripedVectorImage* image = TiledImage();

@@ -21,7 +21,9 @@ class QPainter;
 // square tiles of the zoomed map (CZoomedMapTiles). In either tiled case
 // PrefetchAround has the parts next to the visible one drawn ahead on
 // threads of their own, so that scrolling by a line or a page lands on tiles
-// that are ready.
+// that are ready. Where drawing a window of the zoomed map now would keep
+// the user waiting (CostlyToDrawNow), the window may leave it to those
+// threads and show something else meanwhile.
 class CMapPixels
 {
 public:
@@ -30,15 +32,26 @@ public:
     static constexpr qint64 kWholeMapPixels = 4000000;
     // How many window heights below (and above) are drawn in advance.
     static constexpr int kPrefetchWindows = 3;
+    // Markers a window may show and still be drawn while the user waits:
+    // some 50 ms of drawing a dense map.
+    static constexpr qint64 kMarkersDrawnAtOnce = 8000;
 
     // The view whose map is drawn (its image built) at the zoom; null for
     // none. Drops everything drawn for the one before.
     void SetView(CViewConfig* view, qreal devicePixelRatio, double zoom = 1);
     // Draws the part of the zoomed map with its top left at (left, top)
-    // onto the painter's origin.
-    void Draw(QPainter& painter, int left, int top, const QSize& visible);
-    // Has the parts next to the visible one drawn ahead of time.
-    void PrefetchAround(int left, int top, const QSize& visible);
+    // onto the painter's origin. With mayLeaveMissing, zoomed tiles not
+    // drawn yet are left for the threads drawing ahead (see PrefetchAround)
+    // and their pixels untouched; false when some were left.
+    bool Draw(QPainter& painter, int left, int top, const QSize& visible, bool mayLeaveMissing = false);
+    // Has the parts next to the visible one drawn ahead of time; the
+    // visible one's own tiles first when shownFirst, else last.
+    void PrefetchAround(int left, int top, const QSize& visible, bool shownFirst = false);
+    // Whether a window of the zoomed map shows so many markers that drawing
+    // it now would keep the user waiting: their share of the map's area
+    // times their number.
+    bool CostlyToDrawNow(const QSize& visible) const;
+    void SetMarkersDrawnAtOnce(qint64 markers) { mMarkersDrawnAtOnce = markers; }
     // Waits until nothing is drawn ahead any more: the map's shapes may then
     // change (for an export, say).
     void StopPrefetching();
@@ -59,6 +72,7 @@ private:
     CViewConfig* mView = nullptr;
     qreal mRatio = 1;
     double mZoom = 1;
+    qint64 mMarkersDrawnAtOnce = kMarkersDrawnAtOnce;
     QImage mWhole;
     // Declared before the prefetcher: its jobs hand pixels to the tiles.
     CZoomedMapTiles mZoomed;

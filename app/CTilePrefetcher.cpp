@@ -24,6 +24,7 @@ CTilePrefetcher::~CTilePrefetcher()
         std::lock_guard<std::mutex> lock(mMutex);
         mQuit = true;
         mQueue.clear();
+        mUrgent.clear();
         mTogether.clear();
     }
     mWake.notify_all();
@@ -57,6 +58,7 @@ void CTilePrefetcher::Stop()
     ++mGeneration;
     mOwner = nullptr;
     mQueue.clear();
+    mUrgent.clear();
     mInFlight.clear();
 }
 
@@ -66,6 +68,7 @@ void CTilePrefetcher::StopAndWait()
     ++mGeneration;
     mOwner = nullptr;
     mQueue.clear();
+    mUrgent.clear();
     mInFlight.clear();
     mIdle.wait(lock, [this] { return mRendering == 0; });
 }
@@ -73,7 +76,7 @@ void CTilePrefetcher::StopAndWait()
 int CTilePrefetcher::Outstanding() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return int(mQueue.size() + mInFlight.size());
+    return int(mQueue.size() + mUrgent.size() + mInFlight.size());
 }
 
 bool CTilePrefetcher::Together::RunOne()
@@ -115,20 +118,51 @@ int CTilePrefetcher::PartsTogether()
     return std::clamp(cores, 1, kThreadCount + 1);
 }
 
+void CTilePrefetcher::SubmitUrgent(const void* owner, Job job)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (owner != mOwner) {
+            ++mGeneration;
+            mOwner = owner;
+            mInFlight.clear();
+            mQueue.clear();
+        }
+        mUrgent.clear();
+        if (!mInFlight.count(job.key))
+            mUrgent.push_back(std::move(job));
+    }
+    mWake.notify_all();
+}
+
 void CTilePrefetcher::Help()
 {
     for (;;) {
         std::shared_ptr<Together> together;
+        Job job;
+        quint64 generation = 0;
         {
             std::unique_lock<std::mutex> lock(mMutex);
-            mWake.wait(lock, [this] { return mQuit || !mTogether.empty(); });
+            mWake.wait(lock, [this] { return mQuit || !mTogether.empty() || !mUrgent.empty(); });
             if (mQuit)
                 return;
-            together = std::move(mTogether.front());
-            mTogether.pop_front();
+            if (!mTogether.empty()) {
+                together = std::move(mTogether.front());
+                mTogether.pop_front();
+            } else {
+                job = std::move(mUrgent.front());
+                mUrgent.pop_front();
+                generation = mGeneration;
+                mInFlight.insert(job.key);
+                ++mRendering;
+            }
         }
-        while (together->RunOne()) {
+        if (together) {
+            while (together->RunOne()) {
+            }
+            continue;
         }
+        Finish(generation, std::move(job));
     }
 }
 
@@ -153,16 +187,21 @@ void CTilePrefetcher::Run()
             mInFlight.insert(job.key);
             ++mRendering;
         }
-        if (job.render)
-            job.render();
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            --mRendering;
-        }
-        mIdle.notify_all();
-        QMetaObject::invokeMethod(
-            this, [this, generation, job = std::move(job)] { Deliver(generation, job); }, Qt::QueuedConnection);
+        Finish(generation, std::move(job));
     }
+}
+
+void CTilePrefetcher::Finish(quint64 generation, Job job)
+{
+    if (job.render)
+        job.render();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        --mRendering;
+    }
+    mIdle.notify_all();
+    QMetaObject::invokeMethod(
+        this, [this, generation, job = std::move(job)] { Deliver(generation, job); }, Qt::QueuedConnection);
 }
 
 void CTilePrefetcher::Deliver(quint64 generation, const Job& job)

@@ -49,6 +49,10 @@ public:
     // they replace the ones still waiting. Another owner than before drops
     // what was drawn for the one before.
     void Submit(const void* owner, std::vector<Job> jobs);
+    // A job the user waits for, for the same kind of owner: drawn on a
+    // helper thread (at the normal priority, not behind jobs being drawn
+    // ahead), replacing an urgent one still waiting.
+    void SubmitUrgent(const void* owner, Job job);
     // Drops the waiting jobs and forgets the owner: its picture is about to
     // change or go. Jobs being drawn finish, and their pixels are dropped.
     void Stop();
@@ -82,6 +86,8 @@ private:
 
     void Run();
     void Help();
+    // Draws a job taken from a queue and has it handed over.
+    void Finish(quint64 generation, Job job);
     void Deliver(quint64 generation, const Job& job);
 
     mutable std::mutex mMutex;
@@ -89,6 +95,7 @@ private:
     std::condition_variable mIdle;
     std::deque<Job> mQueue;
     std::deque<std::shared_ptr<Together>> mTogether;
+    std::deque<Job> mUrgent;
     quint64 mGeneration = 0;
     // Keys being drawn or waiting to be handed over.
     std::multiset<quint64> mInFlight;

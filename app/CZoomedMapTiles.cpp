@@ -110,11 +110,11 @@ bool CZoomedMapTiles::Covers(const QRect& area) const
     return MissingArea(firstColumn, lastColumn, firstRow, lastRow).isEmpty();
 }
 
-void CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown, CTilePrefetcher* helpers)
+bool CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown, CTilePrefetcher* helpers, bool mayLeaveMissing)
 {
     int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
     if (!mDrawer || !TileRange(shown, firstColumn, lastColumn, firstRow, lastRow))
-        return;
+        return true;
     ++mDrawCount;
     // Tiles of this draw are never given up for it.
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -126,9 +126,9 @@ void CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown, CTilePrefetche
     }
     // Only what is shown of the tiles not held is drawn now, which after a
     // zoom is a third of their area; the tiles are drawn ahead after.
-    const QRect missing =
-        MissingArea(firstColumn, lastColumn, firstRow, lastRow) & shown & QRect(QPoint(0, 0), mDeviceSize);
-    if (!missing.isEmpty() && !mPatchArea.contains(missing)) {
+    const QRect missing = MissingPart(shown);
+    const bool leave = !missing.isEmpty() && !mPatchArea.contains(missing) && mayLeaveMissing;
+    if (!missing.isEmpty() && !mPatchArea.contains(missing) && !leave) {
         mPatch = Render(mDrawer, mScale, missing, helpers);
         mPatchArea = mPatch.isNull() ? QRect() : missing;
         Keep(mPatch, mPatchArea);
@@ -142,6 +142,7 @@ void CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown, CTilePrefetche
     }
     if (!missing.isEmpty() && mPatchArea.contains(missing))
         painter.drawImage(missing.topLeft() - shown.topLeft(), mPatch, missing.translated(-mPatchArea.topLeft()));
+    return !leave;
 }
 
 void CZoomedMapTiles::Keep(const QImage& pixels, const QRect& area)
@@ -182,6 +183,36 @@ void CZoomedMapTiles::MakeRoom(qint64 bytes)
         mBytes -= oldest->second.image.sizeInBytes();
         mTiles.erase(oldest);
     }
+}
+
+QRect CZoomedMapTiles::MissingPart(const QRect& shown) const
+{
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    if (!TileRange(shown, firstColumn, lastColumn, firstRow, lastRow))
+        return QRect();
+    return MissingArea(firstColumn, lastColumn, firstRow, lastRow) & shown & QRect(QPoint(0, 0), mDeviceSize);
+}
+
+std::optional<CTilePrefetcher::Job> CZoomedMapTiles::PatchJob(const QRect& shown, CTilePrefetcher* helpers)
+{
+    const QRect missing = MissingPart(shown);
+    if (!mDrawer || missing.isEmpty() || mPatchArea.contains(missing))
+        return std::nullopt;
+    auto pixels = std::make_shared<QImage>();
+    CTilePrefetcher::Job job;
+    // Not a tile's key: a patch is wanted besides the tiles of its place.
+    job.key = ~quint64(0);
+    job.render = [pixels, drawer = mDrawer, scale = mScale, missing, helpers] {
+        *pixels = Render(drawer, scale, missing, helpers);
+    };
+    job.deliver = [this, pixels, missing, epoch = mEpoch] {
+        if (epoch != mEpoch || pixels->isNull())
+            return;
+        mPatch = *pixels;
+        mPatchArea = missing;
+        Keep(mPatch, mPatchArea);
+    };
+    return job;
 }
 
 std::vector<CTilePrefetcher::Job> CZoomedMapTiles::Jobs(const std::vector<QRect>& areas)

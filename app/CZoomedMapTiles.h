@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSizeF>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,14 +34,21 @@ public:
     void Clear();
     bool Active() const { return bool(mDrawer); }
     double Scale() const { return mScale; }
+    // The whole zoomed map in device pixels.
+    QSize DeviceSize() const { return mDeviceSize; }
 
     // Paints the zoomed map's device pixels `shown` with their top left on
     // the painter's origin (the painter in device pixels). What no tile holds
-    // is drawn, on the helpers' threads too where given.
-    void Draw(QPainter& painter, const QRect& shown, CTilePrefetcher* helpers = nullptr);
+    // is drawn, on the helpers' threads too where given, unless
+    // mayLeaveMissing: then it is left unpainted and false returned.
+    bool Draw(QPainter& painter, const QRect& shown, CTilePrefetcher* helpers = nullptr, bool mayLeaveMissing = false);
     // Jobs that draw the tiles of each area not held yet, an area a job;
     // their pixels are kept only while the tiles are of the same scale.
     std::vector<CTilePrefetcher::Job> Jobs(const std::vector<QRect>& areas);
+    // A job that draws what Draw would draw of `shown` now (in bands on the
+    // helpers too) and hands it over as Draw's own; none when nothing is
+    // missing there.
+    std::optional<CTilePrefetcher::Job> PatchJob(const QRect& shown, CTilePrefetcher* helpers);
 
     // Whether every tile of the device rectangle (within the map) is held.
     bool Covers(const QRect& area) const;
@@ -65,6 +73,8 @@ private:
     bool TileRange(const QRect& area, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
     // The device rectangle of the tiles of the range not held.
     QRect MissingArea(int firstColumn, int lastColumn, int firstRow, int lastRow) const;
+    // What of `shown` (within the map) lies on tiles not held.
+    QRect MissingPart(const QRect& shown) const;
     // Keeps the tiles of a drawn rectangle that are not held yet.
     void Keep(const QImage& pixels, const QRect& area);
     void MakeRoom(qint64 bytes);

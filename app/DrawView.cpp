@@ -48,7 +48,19 @@ DrawView::DrawView(App& app, IDialogServices& services) : AKeyWindow(nullptr), m
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(789, 576 + mMenuBar->sizeHint().height());
-
+    // Tiles drawn ahead replace the stand-in of a zoom step as they come.
+    connect(&mMapPixels.Prefetcher(), &CTilePrefetcher::JobDone, this, [this] {
+        if (MapComplete())
+            return;
+        // Tiles that cannot be kept (memory short) would be drawn ahead
+        // again and again: drawn now instead.
+        if (++mPreviewRounds > kMostPreviewRounds) {
+            CompleteMap();
+            return;
+        }
+        MakeOffScreenImage();
+        mGenomeView->update();
+    });
 }
 
 DrawView::~DrawView()
@@ -178,6 +190,8 @@ void DrawView::SetConfig(CViewConfig* view)
         mFinderCurrent = true;
         mFindBar->SetSearch(mConfig, [this](const QString& text) { return mFinder.Find(text); });
     }
+    // The bitmap shows the map before the build: no stand-in for this one.
+    mPreview = QImage();
     mMapPixels.SetView(mConfig, mGenomeView->devicePixelRatioF(), mZoom);
     SetScrollLengths();
     SetSummaryButtonStatus();
@@ -208,6 +222,7 @@ void DrawView::SetZoom(double zoom, const QPointF& anchor)
                                           mGenomeView->width());
     const int top = MMapZoom::KeptOffset(mGenomeView->ViewTop(), anchor.y(), mZoom, zoom, mConfig->ViewHeight(),
                                          mGenomeView->height());
+    KeepPreview();
     mZoom = zoom;
     mZoomLabel->setText(MMapZoom::Percent(mZoom));
     {
@@ -265,8 +280,39 @@ void DrawView::ShowMarkerTip(QHelpEvent* event)
     QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap), mGenomeView);
 }
 
+void DrawView::KeepPreview()
+{
+    if (mOffscrn.isNull() || !mConfig || !mConfig->SettingsProblem().isEmpty())
+        return;
+    mPreview = mOffscrn;
+    mPreviewRounds = 0;
+    mPreviewArea = QRectF(MapPointAt(QPointF(0, 0)),
+                          QSizeF(mGenomeView->width() / mZoom, mGenomeView->height() / mZoom));
+}
+
+void DrawView::PaintPreview(QPainter& painter)
+{
+    const QRectF target(mPreviewArea.left() * mZoom - mGenomeView->ViewLeft(),
+                        mPreviewArea.top() * mZoom - mGenomeView->ViewTop(), mPreviewArea.width() * mZoom,
+                        mPreviewArea.height() * mZoom);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, mPreview);
+    painter.restore();
+}
+
+void DrawView::CompleteMap()
+{
+    if (MapComplete())
+        return;
+    mPreview = QImage();
+    MakeOffScreenImage();
+    mGenomeView->update();
+}
+
 void DrawView::Copy()
 {
+    CompleteMap();
     if (!mConfig || !mConfig->SettingsProblem().isEmpty() || mOffscrn.isNull())
         return;
     const QSize size = mGenomeView->size();
@@ -301,8 +347,16 @@ void DrawView::MakeOffScreenImage()
     if (ratio != mMapPixels.Ratio())
         mMapPixels.SetView(mConfig, ratio, mZoom);
     // The parts next to this one are drawn ahead while this one is drawn.
-    mMapPixels.PrefetchAround(mGenomeView->ViewLeft(), mGenomeView->ViewTop(), size);
-    mMapPixels.Draw(painter, mGenomeView->ViewLeft(), mGenomeView->ViewTop(), size);
+    const int left = mGenomeView->ViewLeft();
+    const int top = mGenomeView->ViewTop();
+    // Just after a zoom step on a dense map the window does not wait: the
+    // map before it, scaled, stands in for the part being drawn (JobDone).
+    const bool mayLeave = !mPreview.isNull() && mMapPixels.CostlyToDrawNow(size);
+    mMapPixels.PrefetchAround(left, top, size, mayLeave);
+    if (mayLeave)
+        PaintPreview(painter);
+    if (mMapPixels.Draw(painter, left, top, size, mayLeave))
+        mPreview = QImage();
 }
 
 void DrawView::DrawProblem(QPainter& painter, const QString& problem)
@@ -594,5 +648,6 @@ void DrawView::closeEvent(QCloseEvent* event)
     mScrollbarV->SetScrollView(nullptr);
     mScrollbarH->SetScrollView(nullptr);
     mOffscrn = QImage();
+    mPreview = QImage();
     mProject = nullptr;
 }

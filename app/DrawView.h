@@ -73,6 +73,11 @@ public:
     QString MarkerTipAt(const QPointF& point) const;
     // Puts the visible part of the map on the clipboard.
     void Copy();
+    // Whether the bitmap shows the map sharp everywhere, not in part the
+    // map before a zoom step, scaled, while the rest is drawn.
+    bool MapComplete() const { return mPreview.isNull(); }
+    // Draws what is still missing now.
+    void CompleteMap();
     // Opens the find bar (the markers' index made on first use after a build).
     void Find();
     // Scrolls the marker into the middle of the window and marks it.
@@ -93,6 +98,7 @@ public:
     // Parts next to the visible one still being drawn ahead of time.
     int PrefetchOutstanding() const { return mMapPixels.PrefetchOutstanding(); }
     const CMapPixels& MapPixels() const { return mMapPixels; }
+    CMapPixels& MapPixels() { return mMapPixels; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +117,9 @@ private:
     void ScrollByKey(QKeyEvent* event);
     // Draws the reason on the bitmap when the view's settings give no map.
     void DrawProblem(QPainter& painter, const QString& problem);
+    // Keeps the bitmap as the preview of the next zoom step.
+    void KeepPreview();
+    void PaintPreview(QPainter& painter);
 
     App& mApp;
     IDialogServices& mServices;
@@ -137,6 +146,14 @@ private:
     QPainterPath mHighlightOutline;
 
     double mZoom = 1;
+    // After a zoom step on a dense map: the bitmap before it, and the map
+    // area (map units) it showed, painted scaled under tiles not drawn yet.
+    QImage mPreview;
+    QRectF mPreviewArea;
+    // Tiles handed over since, and how many may come before the rest is
+    // drawn at once.
+    int mPreviewRounds = 0;
+    static constexpr int kMostPreviewRounds = 100;
     // While the zoom and the scroll bars change together, one redraw at the end.
     bool mRedrawHeld = false;
     // Ctrl+wheel turns not yet amounting to a zoom step (fine-grained wheels).

@@ -5,7 +5,8 @@
 //     makes the circular map's index) and 2,000 questions at random points,
 //     each to the finished tooltip text;
 //   - zoom steps 100 % .. 3200 % and back, each timed from the command to
-//     the finished paint;
+//     the finished paint, and to the map sharp everywhere (a dense map may
+//     first show the map before the step, scaled, while tiles are drawn);
 //   - 30 scroll steps by the page step at 400 %, with 100 ms of idle event
 //     loop between them, as in the view window's benchmark.
 // Targets: a hit-test under 2 ms, a zoom step under 100 ms, scrolling at
@@ -140,10 +141,12 @@ void MeasureZoomAndScroll(benchmark::State& state, std::unique_ptr<CViewConfig> 
     OpenWindow open(std::move(view));
     DrawView& window = open.Window();
     std::vector<double> zoomSteps;
+    std::vector<double> sharpSteps;
     std::vector<double> scrollSteps;
     for (auto _ : state) {
         // In to 3200 % and out again, about the window's middle.
         zoomSteps.clear();
+        sharpSteps.clear();
         for (int direction : {1, -1}) {
             for (int i = 0; i < 14; ++i) {
                 Idle(kIdleMilliseconds);
@@ -155,8 +158,14 @@ void MeasureZoomAndScroll(benchmark::State& state, std::unique_ptr<CViewConfig> 
                     window.ZoomOut();
                 window.GenomeView()->repaint();
                 zoomSteps.push_back(Milliseconds(timer));
+                // A dense map may first show the map before the step, scaled:
+                // sharp once the tiles drawn ahead have come.
+                while (!window.MapComplete() && timer.elapsed() < 10000)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                sharpSteps.push_back(Milliseconds(timer));
                 if (qEnvironmentVariableIsSet("KQ_BENCH_STEPS"))
-                    qInfo("zoom to %s: %.1f ms", qPrintable(MMapZoom::Percent(window.Zoom())), zoomSteps.back());
+                    qInfo("zoom to %s: %.1f ms, sharp after %.1f ms", qPrintable(MMapZoom::Percent(window.Zoom())),
+                          zoomSteps.back(), sharpSteps.back());
             }
         }
         window.SetZoom(4);
@@ -182,6 +191,9 @@ void MeasureZoomAndScroll(benchmark::State& state, std::unique_ptr<CViewConfig> 
     const Spread scroll = SpreadOf(scrollSteps);
     state.counters["zoom_median_ms"] = zoom.median;
     state.counters["zoom_worst_ms"] = zoom.worst;
+    const Spread sharp = SpreadOf(sharpSteps);
+    state.counters["sharp_median_ms"] = sharp.median;
+    state.counters["sharp_worst_ms"] = sharp.worst;
     state.counters["scroll400_median_ms"] = scroll.median;
     state.counters["scroll400_worst_ms"] = scroll.worst;
     state.counters["peak_MB"] = PeakMegabytes();

@@ -148,13 +148,12 @@ void CSettledShapes::DrawBoxUnlessSettled(const Object2D& o, double x0, double x
     BoxPainted(x0, x1, y0, y1, id);
 }
 
-// Names are followed only opaque, upright and plain.
+// Names are followed only unscaled, opaque, upright and plain.
 bool CSettledShapes::DrawNameUnlessSettled(const StringShape& s, const QTransform& device)
 {
-    if (s.Fill() < 100 || s.Italic() || s.Underline() || s.Text().isEmpty())
+    if (device.type() > QTransform::TxTranslate || s.Fill() < 100 || s.Italic() || s.Underline()
+        || s.Text().isEmpty())
         return false;
-    if (device.type() > QTransform::TxTranslate)
-        return DrawScaledNameUnlessSettled(s, device);
     const double width = MPaintedArea::NameWidth(s);
     // Glyphs may reach a little past their advances.
     const double overhang = 1 + std::ceil(std::max(s.TextSize(), 0.0) / 10);
@@ -175,33 +174,6 @@ bool CSettledShapes::DrawNameUnlessSettled(const StringShape& s, const QTransfor
         return false;
     DrawBoxUnlessSettled(s, std::floor(left) - overhang, std::ceil(left + width) + overhang, top, bottom,
                          s.FillColor());
-    return true;
-}
-
-// A zoomed name: the font is hinted at another size, so its glyphs are not
-// placed as measured; the box of its ink measured unscaled, scaled and grown
-// by two pixels on every side, holds whatever the scaled font inks.
-bool CSettledShapes::DrawScaledNameUnlessSettled(const StringShape& s, const QTransform& device)
-{
-    const double scale = device.m11();
-    const double width = MPaintedArea::NameWidth(s);
-    const double overhang = 1 + std::ceil(std::max(s.TextSize(), 0.0) / 10);
-    int top = 0;
-    int bottom = 0;
-    if (!std::isfinite(width) || !CTextMeasure::Shared().InkRows(s.Text(), s.Y(), top, bottom))
-        return false;
-    constexpr double kMargin = 2;
-    const double left = s.X() - width / 2 - overhang;
-    const double right = s.X() + width / 2 + overhang;
-    const double x0 = std::floor(left * scale + device.dx() - kMargin);
-    const double x1 = std::ceil(right * scale + device.dx() + kMargin);
-    const double y0 = std::floor(top * scale + device.dy() - kMargin);
-    const double y1 = std::ceil(bottom * scale + device.dy() + kMargin);
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
-        return false;
-    if (top == bottom)
-        return true;  // no ink
-    DrawBoxUnlessSettled(s, x0, x1, y0, y1, s.FillColor());
     return true;
 }
 

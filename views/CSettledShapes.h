@@ -22,11 +22,10 @@ class StringShape;
 // at most. So on a 32-bit RGB or ARGB image, an opaque one-colour line, an
 // arrow (an unmoved group of up to three such lines), a plain filled
 // rectangle or a name is left out where every pixel it could ink already
-// holds its colour to within CSettledPixels::kTolerance of 255; of an
-// unscaled name only the glyphs that lie on such pixels are left out, the
-// others drawn as a glyph run, and a zoomed name is left out whole or not at
-// all. No pixel changes by more than that tolerance, which the eye cannot
-// tell. The scene itself is never changed.
+// holds its colour to within CSettledPixels::kTolerance of 255; of a name
+// only the glyphs that lie on such pixels are left out, the others drawn as a
+// glyph run. No pixel changes by more than that tolerance, which the eye
+// cannot tell. The scene itself is never changed.
 class CSettledShapes
 {
 public:
@@ -60,7 +59,6 @@ private:
     // The pixels x0 .. x1 - 1, y0 .. y1 - 1 are all `o` can ink.
     void DrawBoxUnlessSettled(const Object2D& o, double x0, double x1, double y0, double y1, RgbColor color);
     bool DrawNameUnlessSettled(const StringShape& s, const QTransform& device);
-    bool DrawScaledNameUnlessSettled(const StringShape& s, const QTransform& device);
     void DrawUnsettledGlyphs(const StringShape& s, double width, double overhang, const QTransform& device, quint8 id);
     bool DrawLinesUnlessSettled(const CLineMasks::Lines& lines, int count, const QTransform& device);
     bool MaskHolds(const std::vector<CLineMasks::Run>& mask, QPoint anchor, quint8 id, RgbColor color);

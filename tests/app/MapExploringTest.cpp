@@ -316,6 +316,51 @@ TEST_F(MapExploring, ZoomCommandsKeysAndWheelKeepThePointUnderThePointer)
     EXPECT_EQ(circle->ScrollbarV()->maximum(), 0);
 }
 
+// A zoom step on a dense map does not keep the user waiting: the map before
+// the step stands in, scaled, until the part shown has been drawn on other
+// threads; Copy meanwhile draws it at once.
+TEST_F(MapExploring, ZoomStepOnADenseMapShowsTheMapBeforeUntilDrawn)
+{
+    ProjectWdw* window = ExploredWindow();
+    DrawView* linear = Open(*window, 1);
+    ASSERT_NE(linear, nullptr);
+    linear->MapPixels().SetMarkersDrawnAtOnce(0);  // any map counts as dense
+    const QImage white = [linear] {
+        QImage image(linear->OffScreenImage().size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    }();
+    const qreal ratio = linear->GenomeView()->devicePixelRatioF();
+    const QSize size = linear->GenomeView()->size() * ratio;
+    for (const double zoom : {0.5, 2.0}) {
+        SCOPED_TRACE(zoom);
+        linear->SetZoom(zoom);
+        EXPECT_FALSE(linear->MapComplete());
+        EXPECT_NE(linear->OffScreenImage().convertToFormat(QImage::Format_RGB32), white);
+        QTRY_VERIFY_WITH_TIMEOUT(linear->MapComplete(), 20000);
+        const QPoint at = QPoint(linear->GenomeView()->ViewLeft(), linear->GenomeView()->ViewTop()) * ratio;
+        const QImage direct = CZoomedMapTiles::Render(linear->Config()->MakePartDrawer(),
+                                                      linear->MapPixels().ZoomedTiles().Scale(), QRect(at, size));
+        const QImage shown = linear->OffScreenImage().convertToFormat(QImage::Format_RGB32);
+        // Beyond the end of the map zoomed out, the window stays white.
+        const QRect common = QRect(QPoint(0, 0), size) & QRect(-at, linear->MapPixels().ZoomedTiles().DeviceSize());
+        ASSERT_FALSE(common.isEmpty());
+        EXPECT_LE(LargestDifference(shown.copy(common), direct.copy(common)), 2);
+    }
+
+    linear->SetZoom(4);
+    ASSERT_FALSE(linear->MapComplete());
+    QApplication::clipboard()->clear();
+    linear->Copy();
+    EXPECT_TRUE(linear->MapComplete());
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasImage());
+    const QPoint at = QPoint(linear->GenomeView()->ViewLeft(), linear->GenomeView()->ViewTop()) * ratio;
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), size)),
+              CZoomedMapTiles::Render(linear->Config()->MakePartDrawer(), 4 * ratio, QRect(at, size)));
+}
+
 TEST_F(MapExploring, CopyPutsTheVisiblePartOnTheClipboard)
 {
     ProjectWdw* window = ExploredWindow();
