@@ -14,7 +14,7 @@ class QPainter;
 // at any zoom.
 //
 // A map not much larger than a window (a circular map, say) at its own size
-// or smaller is drawn whole once into a bitmap at the screen's pixel ratio;
+// is drawn whole once into a bitmap at the screen's pixel ratio;
 // every part of it is then a copy. A tall map (a linear map) at its own size
 // is drawn part by part from its vector image, whose stripes keep rendered
 // tiles. Any other zoom, or a screen of another pixel ratio, is served by
