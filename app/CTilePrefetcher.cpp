@@ -38,11 +38,8 @@ void CTilePrefetcher::Submit(const void* owner, std::vector<Job> jobs)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (owner != mOwner) {
-            ++mGeneration;
-            mOwner = owner;
-            mInFlight.clear();
-        }
+        if (owner != mOwner)
+            ForgetLocked(owner);
         mQueue.clear();
         for (Job& job : jobs) {
             if (!mInFlight.count(job.key))
@@ -52,24 +49,25 @@ void CTilePrefetcher::Submit(const void* owner, std::vector<Job> jobs)
     mWake.notify_all();
 }
 
-void CTilePrefetcher::Stop()
+void CTilePrefetcher::ForgetLocked(const void* owner)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
     ++mGeneration;
-    mOwner = nullptr;
+    mOwner = owner;
     mQueue.clear();
     mUrgent.clear();
     mInFlight.clear();
 }
 
+void CTilePrefetcher::Stop()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    ForgetLocked(nullptr);
+}
+
 void CTilePrefetcher::StopAndWait()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    ++mGeneration;
-    mOwner = nullptr;
-    mQueue.clear();
-    mUrgent.clear();
-    mInFlight.clear();
+    ForgetLocked(nullptr);
     mIdle.wait(lock, [this] { return mRendering == 0; });
 }
 
@@ -122,12 +120,8 @@ void CTilePrefetcher::SubmitUrgent(const void* owner, Job job)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (owner != mOwner) {
-            ++mGeneration;
-            mOwner = owner;
-            mInFlight.clear();
-            mQueue.clear();
-        }
+        if (owner != mOwner)
+            ForgetLocked(owner);
         mUrgent.clear();
         if (!mInFlight.count(job.key))
             mUrgent.push_back(std::move(job));

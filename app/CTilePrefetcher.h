@@ -86,6 +86,9 @@ private:
 
     void Run();
     void Help();
+    // Drops every job not being drawn and what was drawn for the owner
+    // before, for `owner` from now on; with mMutex held.
+    void ForgetLocked(const void* owner);
     // Draws a job taken from a queue and has it handed over.
     void Finish(quint64 generation, Job job);
     void Deliver(quint64 generation, const Job& job);

@@ -3,11 +3,14 @@
 #include "core/CFileData.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace BenchSupport {
 
@@ -64,6 +68,31 @@ inline double ResidentMegabytes()
     long resident = 0;
     statm >> pages >> resident;
     return resident * 4096.0 / (1024 * 1024);
+}
+
+// The process's peak resident memory so far, in MB.
+inline double PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// Runs the event loop for a while, as a window waiting for the user does.
+inline void Idle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+inline double Milliseconds(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // Loads a marker file of five columns (start, end, class, direction, name)

@@ -37,32 +37,13 @@
 
 namespace {
 
+using BenchSupport::Idle;
+using BenchSupport::Milliseconds;
+using BenchSupport::PeakMegabytes;
+
 constexpr int kHitTests = 2000;
 constexpr int kScrollSteps = 30;
 constexpr int kIdleMilliseconds = 100;
-
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    }
-    return 0;
-}
-
-void Idle(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double Milliseconds(const QElapsedTimer& timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
 
 struct Spread {
     double median = 0;

@@ -31,32 +31,12 @@
 
 namespace {
 
+using BenchSupport::Idle;
+using BenchSupport::Milliseconds;
+using BenchSupport::PeakMegabytes;
+
 constexpr int kScrollSteps = 30;
 constexpr int kIdleMilliseconds = 100;
-
-// The process's peak resident memory so far, in MB.
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    }
-    return 0;
-}
-
-void Idle(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double Milliseconds(const QElapsedTimer& timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void MeasureWindow(benchmark::State& state, std::unique_ptr<CViewConfig> view)
 {
