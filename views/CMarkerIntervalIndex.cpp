@@ -1,32 +1,59 @@
 #include "views/CMarkerIntervalIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
+
+namespace {
+
+// Sorts (low end << 32 | index) keys by their low end, keeping equal ones in
+// the order they came: a byte at a time from the lowest, a byte all keys
+// share skipped. A million keys take a few passes over memory.
+void SortByLowEnd(std::vector<std::uint64_t>& keys)
+{
+    std::vector<std::uint64_t> sorted(keys.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<size_t, 257> start{};
+        for (const std::uint64_t key : keys)
+            ++start[size_t((key >> shift) & 0xFF) + 1];
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end())
+            continue;
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const std::uint64_t key : keys)
+            sorted[start[size_t((key >> shift) & 0xFF)]++] = key;
+        keys.swap(sorted);
+    }
+}
+
+}  // namespace
 
 void CMarkerIntervalIndex::Build(const std::vector<CMarkerData>& markers)
 {
     mPlacements.clear();
-    int32_t largest = -1;
-    for (const CMarkerData& marker : markers)
-        largest = std::max(largest, marker.Placement);
-    // Placements are small numbers; anything else is not indexed.
-    mPlacements.resize(size_t(std::clamp(largest + 1, 0, 64)));
     // Sorted as (low end, index) pairs held side by side: equal low ends keep
     // the map's order, and a million markers sort without reaching into
     // the markers again. Maps mostly come in location order already.
-    std::vector<std::vector<std::uint64_t>> keys(mPlacements.size());
+    // Placements are small numbers; anything else is not indexed.
+    std::vector<std::vector<std::uint64_t>> keys(kMostPlacements);
+    // The markers are read once, in order: what the index needs of them is
+    // in the keys and in `highOf`, which are small.
+    std::vector<int32_t> highOf(markers.size());
+    int32_t largest = -1;
     for (size_t i = 0; i < markers.size(); ++i) {
         const int32_t placement = markers[i].Placement;
-        if (placement >= 0 && size_t(placement) < mPlacements.size()) {
+        if (placement >= 0 && placement < kMostPlacements) {
+            largest = std::max(largest, placement);
             const std::uint32_t low = std::uint32_t(markers[i].LowLocation()) ^ 0x80000000u;  // signed order
             keys[size_t(placement)].push_back((std::uint64_t(low) << 32) | std::uint32_t(i));
+            highOf[i] = markers[i].HighLocation();
         }
     }
+    mPlacements.resize(size_t(largest + 1));
     for (size_t k = 0; k < mPlacements.size(); ++k) {
         std::vector<std::uint64_t>& sorted = keys[k];
         if (!std::is_sorted(sorted.begin(), sorted.end()))
-            std::sort(sorted.begin(), sorted.end());
+            SortByLowEnd(sorted);
         Placement& p = mPlacements[k];
         p.markers.reserve(sorted.size());
         p.lows.reserve(sorted.size());
@@ -35,11 +62,11 @@ void CMarkerIntervalIndex::Build(const std::vector<CMarkerData>& markers)
         int32_t highest = INT32_MIN;
         for (const std::uint64_t key : sorted) {
             const int32_t index = int32_t(std::uint32_t(key));
-            const CMarkerData& marker = markers[size_t(index)];
+            const int32_t high = highOf[size_t(index)];
             p.markers.push_back(index);
-            p.lows.push_back(marker.LowLocation());
-            p.highs.push_back(marker.HighLocation());
-            highest = std::max(highest, marker.HighLocation());
+            p.lows.push_back(int32_t(std::uint32_t(key >> 32) ^ 0x80000000u));
+            p.highs.push_back(high);
+            highest = std::max(highest, high);
             p.highestSoFar.push_back(highest);
         }
         std::vector<std::uint64_t>().swap(sorted);

@@ -17,6 +17,8 @@ public:
     void Find(int32_t placement, double from, double to, std::vector<int>& found) const;
 
 private:
+    static constexpr int32_t kMostPlacements = 64;
+
     struct Placement {
         std::vector<int32_t> markers;  // sorted by low end
         std::vector<int32_t> lows;
