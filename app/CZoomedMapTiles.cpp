@@ -1,5 +1,7 @@
 #include "app/CZoomedMapTiles.h"
 
+#include "views/StRenderCancel.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -25,10 +27,12 @@ void CZoomedMapTiles::Clear()
     mTiles.clear();
     mBytes = 0;
     ++mEpoch;
+    mCancelled->store(true);
+    mCancelled = std::make_shared<std::atomic<bool>>(false);
 }
 
 QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area,
-                               CTilePrefetcher* helpers)
+                               CTilePrefetcher* helpers, const std::atomic<bool>* cancelled)
 {
     QImage pixels(area.size(), QImage::Format_RGB32);
     if (pixels.isNull())
@@ -38,7 +42,7 @@ QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double sca
         return pixels;
     const int parts = helpers ? std::min(CTilePrefetcher::PartsTogether(), area.height() / kLeastBand) : 1;
     if (parts < 2 || qint64(area.width()) * area.height() < qint64(kTileSide) * kTileSide) {
-        DrawPart(drawer, scale, area, pixels);
+        DrawPart(drawer, scale, area, pixels, cancelled);
         return pixels;
     }
     // Bands of rows, each drawn on a thread into pixels of its own; rows
@@ -50,12 +54,12 @@ QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double sca
         const int top = area.top() + int(qint64(area.height()) * i / parts);
         const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / parts);
         bandAreas[size_t(i)] = QRect(area.left(), top, area.width(), bottom - top);
-        work.push_back([&drawer, scale, &band = bands[size_t(i)], &bandArea = bandAreas[size_t(i)]] {
+        work.push_back([&drawer, scale, &band = bands[size_t(i)], &bandArea = bandAreas[size_t(i)], cancelled] {
             band = QImage(bandArea.size(), QImage::Format_RGB32);
             if (band.isNull())
                 return;
             band.fill(Qt::white);
-            DrawPart(drawer, scale, bandArea, band);
+            DrawPart(drawer, scale, bandArea, band, cancelled);
         });
     }
     helpers->RunTogether(std::move(work));
@@ -69,8 +73,10 @@ QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double sca
     return pixels;
 }
 
-void CZoomedMapTiles::DrawPart(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area, QImage& pixels)
+void CZoomedMapTiles::DrawPart(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area, QImage& pixels,
+                               const std::atomic<bool>* cancelled)
 {
+    const StRenderCancel cancel(cancelled);
     QPainter painter(&pixels);
     painter.translate(-area.left(), -area.top());
     painter.scale(scale, scale);
@@ -90,12 +96,14 @@ bool CZoomedMapTiles::TileRange(const QRect& area, int& firstColumn, int& lastCo
     return true;
 }
 
-QRect CZoomedMapTiles::MissingArea(int firstColumn, int lastColumn, int firstRow, int lastRow) const
+QRect CZoomedMapTiles::MissingArea(int firstColumn, int lastColumn, int firstRow, int lastRow,
+                                   const std::unordered_set<quint64>* claimed) const
 {
     QRect missing;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            if (!mTiles.count(Key(column, row)))
+            const quint64 key = Key(column, row);
+            if (!mTiles.count(key) && !(claimed && claimed->count(key)))
                 missing |= QRect(column * kTileSide, row * kTileSide, kTileSide, kTileSide);
         }
     }
@@ -202,8 +210,8 @@ std::optional<CTilePrefetcher::Job> CZoomedMapTiles::PatchJob(const QRect& shown
     CTilePrefetcher::Job job;
     // Not a tile's key: a patch is wanted besides the tiles of its place.
     job.key = ~quint64(0);
-    job.render = [pixels, drawer = mDrawer, scale = mScale, missing, helpers] {
-        *pixels = Render(drawer, scale, missing, helpers);
+    job.render = [pixels, drawer = mDrawer, scale = mScale, missing, helpers, cancelled = mCancelled] {
+        *pixels = Render(drawer, scale, missing, helpers, cancelled.get());
     };
     job.deliver = [this, pixels, missing, epoch = mEpoch] {
         if (epoch != mEpoch || pixels->isNull())
@@ -220,19 +228,26 @@ std::vector<CTilePrefetcher::Job> CZoomedMapTiles::Jobs(const std::vector<QRect>
     std::vector<CTilePrefetcher::Job> jobs;
     if (!mDrawer)
         return jobs;
+    // Neighbouring areas share rows or columns of tiles: each is drawn by
+    // the first job that reaches it.
+    std::unordered_set<quint64> claimed;
     for (const QRect& area : areas) {
         int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
         if (!TileRange(area, firstColumn, lastColumn, firstRow, lastRow))
             continue;
-        const QRect missing = MissingArea(firstColumn, lastColumn, firstRow, lastRow);
+        const QRect missing = MissingArea(firstColumn, lastColumn, firstRow, lastRow, &claimed);
         if (missing.isEmpty())
             continue;
+        for (int row = missing.top() / kTileSide; row <= missing.bottom() / kTileSide; ++row) {
+            for (int column = missing.left() / kTileSide; column <= missing.right() / kTileSide; ++column)
+                claimed.insert(Key(column, row));
+        }
         // Shared by the worker that draws and the window that keeps.
         auto pixels = std::make_shared<QImage>();
         CTilePrefetcher::Job job;
         job.key = Key(missing.left() / kTileSide, missing.top() / kTileSide);
-        job.render = [pixels, drawer = mDrawer, scale = mScale, missing] {
-            *pixels = Render(drawer, scale, missing);
+        job.render = [pixels, drawer = mDrawer, scale = mScale, missing, cancelled = mCancelled] {
+            *pixels = Render(drawer, scale, missing, nullptr, cancelled.get());
         };
         job.deliver = [this, pixels, missing, epoch = mEpoch] {
             if (epoch == mEpoch)

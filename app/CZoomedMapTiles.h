@@ -7,8 +7,11 @@
 #include <QRect>
 #include <QSizeF>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QPainter;
@@ -56,9 +59,10 @@ public:
     qint64 Bytes() const { return mBytes; }
     // The map drawn at the scale into a bitmap of the device rectangle; what
     // every tile is cut from. Drawn in bands on the helpers' threads too
-    // where given; null when out of memory.
+    // where given; null when out of memory. Once `cancelled` is set, the
+    // drawing stops early and what it gives is not to be shown.
     static QImage Render(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area,
-                         CTilePrefetcher* helpers = nullptr);
+                         CTilePrefetcher* helpers = nullptr, const std::atomic<bool>* cancelled = nullptr);
 
 private:
     struct Tile
@@ -67,12 +71,14 @@ private:
         quint64 lastUse = 0;
     };
 
-    static void DrawPart(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area, QImage& pixels);
+    static void DrawPart(const CViewConfig::PartDrawer& drawer, double scale, const QRect& area, QImage& pixels,
+                         const std::atomic<bool>* cancelled);
     static quint64 Key(int column, int row) { return (quint64(quint32(row)) << 32) | quint32(column); }
     // The tiles meeting a device rectangle, within the map.
     bool TileRange(const QRect& area, int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
-    // The device rectangle of the tiles of the range not held.
-    QRect MissingArea(int firstColumn, int lastColumn, int firstRow, int lastRow) const;
+    // The device rectangle of the tiles of the range not held (nor claimed).
+    QRect MissingArea(int firstColumn, int lastColumn, int firstRow, int lastRow,
+                      const std::unordered_set<quint64>* claimed = nullptr) const;
     // What of `shown` (within the map) lies on tiles not held.
     QRect MissingPart(const QRect& shown) const;
     // Keeps the tiles of a drawn rectangle that are not held yet.
@@ -82,8 +88,10 @@ private:
     CViewConfig::PartDrawer mDrawer;
     double mScale = 1;
     QSize mDeviceSize;
-    // Tells the jobs of an earlier start from those of this one.
+    // Tells the jobs of an earlier start from those of this one, and calls
+    // off those still drawing.
     quint64 mEpoch = 0;
+    std::shared_ptr<std::atomic<bool>> mCancelled = std::make_shared<std::atomic<bool>>(false);
     quint64 mDrawCount = 0;
     std::unordered_map<quint64, Tile> mTiles;
     // The last part drawn for want of tiles, until they are drawn ahead.

@@ -635,14 +635,15 @@ void DrawView::CloseViewWindow()
 void DrawView::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    // A tile being drawn ahead may still measure text, which needs the
-    // application: the window may be the last thing to go before it.
+    // What is being drawn ahead is called off, and waited for: it may still
+    // measure text, which needs the application, and the window may be the
+    // last thing to go before it.
+    mMapPixels.SetView(nullptr, 1);
     mMapPixels.StopPrefetching();
     if (mConfig) {
         mConfig->SetView(nullptr);
         mConfig = nullptr;
     }
-    mMapPixels.SetView(nullptr, 1);
     mFindBar->SetSearch(nullptr, nullptr);
     mHighlight = -1;
     mScrollbarV->SetScrollView(nullptr);

@@ -2,6 +2,7 @@
 
 #include "views/CSceneRenderer.h"
 #include "views/MRasterDevice.h"
+#include "views/StRenderCancel.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -102,7 +103,7 @@ void CStripedVectorImage::DrawBand(QPainter& g, int x, int y, qint64 bandTop, qi
 void CStripedVectorImage::DrawShapes(QPainter& g, double top, double bottom) const
 {
     for (size_t i = 0; i < mGroup.size(); ++i) {
-        if (mTop[i] > bottom)
+        if (mTop[i] > bottom || StRenderCancel::Requested())
             break;
         if (double(mTop[i]) + mHeight[i] >= top)
             CSceneRenderer::DrawObject(g, *mGroup[i]);

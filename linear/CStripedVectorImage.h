@@ -49,7 +49,8 @@ public:
     void Draw(QPainter& g, int x, int y, int height) const;
     // Paints, shape by shape, the stripes meeting the picture rows top ..
     // bottom, in picture coordinates. Uses no tile and changes nothing: safe
-    // on any thread while the stripes stay as they are.
+    // on any thread while the stripes stay as they are. Stops early where
+    // the drawing is called off (StRenderCancel).
     void DrawShapes(QPainter& g, double top, double bottom) const;
     // The same for the stripes meeting the picture rows bandTop .. bandBottom,
     // which under a zoom are not the rows below y.

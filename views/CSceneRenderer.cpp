@@ -1,5 +1,7 @@
 #include "views/CSceneRenderer.h"
 
+#include "views/StRenderCancel.h"
+
 #include "views/ArcShape.h"
 #include "views/CTextMeasure.h"
 #include "views/CurveShape.h"
@@ -10,6 +12,7 @@
 #include "views/OvalShape.h"
 #include "views/PixmapShape.h"
 #include "views/RoundRectShape.h"
+#include "views/StRenderCancel.h"
 #include "views/StringShape.h"
 
 #include <QPainter>
@@ -95,7 +98,13 @@ void CSceneRenderer::DrawItems(const std::vector<Object2DRef>& items)
 {
     const int count = int(items.size());
     const CSectorMerge::Discs discs = CSectorMerge::DiscsOf(items);
+    int sinceLook = 0;
     for (int i = 0; i < count;) {
+        if (++sinceLook == kItemsBetweenLooks) {
+            sinceLook = 0;
+            if (StRenderCancel::Requested())
+                return;
+        }
         if (CStackedPins::IsPin(*items[size_t(i)])) {
             int end = i + 1;
             while (end < count && CStackedPins::IsPin(*items[size_t(end)]))

@@ -62,6 +62,10 @@ public:
     static std::optional<QRectF> PaintedArea(const Object2D& object);
 
 private:
+    // Items drawn between looks at whether the drawing is to stop
+    // (StRenderCancel): a look costs nothing at that spacing.
+    static constexpr int kItemsBetweenLooks = 1024;
+
     // One drawing pass over a scene.
     CSceneRenderer(QPainter& painter, Stacked stacked);
     ~CSceneRenderer() override = default;
