@@ -276,8 +276,11 @@ void DrawView::ShowMarkerTip(QHelpEvent* event)
         event->ignore();
         return;
     }
-    // As plain text: names may hold characters that look like markup.
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap), mGenomeView);
+    // Escaped, as names may hold characters that look like markup; lines
+    // kept whole, as a tooltip label otherwise wraps long ones.
+    const QString lines = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    QToolTip::showText(event->globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(lines),
+                       mGenomeView);
 }
 
 void DrawView::KeepPreview()
