@@ -55,9 +55,7 @@ public:
     // Waits until nothing is drawn ahead any more: the map's shapes may then
     // change (for an export, say).
     void StopPrefetching();
-    bool HasWholeMap() const { return !mWhole.isNull(); }
     qreal Ratio() const { return mRatio; }
-    double Zoom() const { return mZoom; }
     // Parts still being drawn ahead.
     int PrefetchOutstanding() const { return mPrefetcher.Outstanding(); }
     // The tiled picture of a tall map at its own size and ratio 1, or null.

@@ -3,8 +3,6 @@
 #include "views/CViewConfig.h"
 #include "views/MMarkerDescription.h"
 
-#include <QLocale>
-
 CMarkerMatchModel::CMarkerMatchModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void CMarkerMatchModel::SetMatches(const CViewConfig* view, const std::vector<int>* matches)
@@ -31,11 +29,11 @@ QVariant CMarkerMatchModel::data(const QModelIndex& index, int role) const
     if (marker < 0 || size_t(marker) >= markers.size())
         return QVariant();
     const CMarkerData& data = markers[size_t(marker)];
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    using MMarkerDescription::Number;
     QString name = MMarkerDescription::Name(*mView, data);
     if (name.isEmpty())
         name = QStringLiteral("(no name)");
     const QString className = data.Entry >= 0 && data.Entry < mView->Count() ? mView->ClassName(data.Entry) : QString();
     return QStringLiteral("%1 \u2014 %2, %3\u2013%4 bp")
-        .arg(name, className, locale.toString(data.StartLocation), locale.toString(data.EndLocation));
+        .arg(name, className, Number(data.StartLocation), Number(data.EndLocation));
 }

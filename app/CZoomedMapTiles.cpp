@@ -45,31 +45,21 @@ QImage CZoomedMapTiles::Render(const CViewConfig::PartDrawer& drawer, double sca
         DrawPart(drawer, scale, area, pixels, cancelled);
         return pixels;
     }
-    // Bands of rows, each drawn on a thread into pixels of its own; rows
-    // drawn whole are the same whichever band draws them.
-    std::vector<QImage> bands(static_cast<size_t>(parts));
-    std::vector<QRect> bandAreas(static_cast<size_t>(parts));
+    // Bands of rows, each drawn on a thread straight into its own rows of
+    // the picture; rows drawn whole are the same whichever band draws them.
+    uchar* const bits = pixels.bits();
+    const qsizetype stride = pixels.bytesPerLine();
     std::vector<std::function<void()>> work;
     for (int i = 0; i < parts; ++i) {
-        const int top = area.top() + int(qint64(area.height()) * i / parts);
-        const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / parts);
-        bandAreas[size_t(i)] = QRect(area.left(), top, area.width(), bottom - top);
-        work.push_back([&drawer, scale, &band = bands[size_t(i)], &bandArea = bandAreas[size_t(i)], cancelled] {
-            band = QImage(bandArea.size(), QImage::Format_RGB32);
-            if (band.isNull())
-                return;
-            band.fill(Qt::white);
-            DrawPart(drawer, scale, bandArea, band, cancelled);
+        const int top = int(qint64(area.height()) * i / parts);
+        const int bottom = int(qint64(area.height()) * (i + 1) / parts);
+        const QRect band(area.left(), area.top() + top, area.width(), bottom - top);
+        work.push_back([&drawer, scale, band, rows = bits + top * stride, stride, cancelled] {
+            QImage bandPixels(rows, band.width(), band.height(), stride, QImage::Format_RGB32);
+            DrawPart(drawer, scale, band, bandPixels, cancelled);
         });
     }
     helpers->RunTogether(std::move(work));
-    QPainter painter(&pixels);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int i = 0; i < parts; ++i) {
-        if (bands[size_t(i)].isNull())
-            return QImage();  // out of memory: nothing half drawn
-        painter.drawImage(bandAreas[size_t(i)].topLeft() - area.topLeft(), bands[size_t(i)]);
-    }
     return pixels;
 }
 
@@ -135,8 +125,8 @@ bool CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown, CTilePrefetche
     // Only what is shown of the tiles not held is drawn now, which after a
     // zoom is a third of their area; the tiles are drawn ahead after.
     const QRect missing = MissingPart(shown);
-    const bool leave = !missing.isEmpty() && !mPatchArea.contains(missing) && mayLeaveMissing;
-    if (!missing.isEmpty() && !mPatchArea.contains(missing) && !leave) {
+    const bool leave = !PatchHolds(missing) && mayLeaveMissing;
+    if (!PatchHolds(missing) && !leave) {
         mPatch = Render(mDrawer, mScale, missing, helpers);
         mPatchArea = mPatch.isNull() ? QRect() : missing;
         Keep(mPatch, mPatchArea);
@@ -148,7 +138,7 @@ bool CZoomedMapTiles::Draw(QPainter& painter, const QRect& shown, CTilePrefetche
                 painter.drawImage(QPoint(column * kTileSide, row * kTileSide) - shown.topLeft(), found->second.image);
         }
     }
-    if (!missing.isEmpty() && mPatchArea.contains(missing))
+    if (!missing.isEmpty() && PatchHolds(missing))
         painter.drawImage(missing.topLeft() - shown.topLeft(), mPatch, missing.translated(-mPatchArea.topLeft()));
     return !leave;
 }
@@ -204,7 +194,7 @@ QRect CZoomedMapTiles::MissingPart(const QRect& shown) const
 std::optional<CTilePrefetcher::Job> CZoomedMapTiles::PatchJob(const QRect& shown, CTilePrefetcher* helpers)
 {
     const QRect missing = MissingPart(shown);
-    if (!mDrawer || missing.isEmpty() || mPatchArea.contains(missing))
+    if (!mDrawer || PatchHolds(missing))
         return std::nullopt;
     auto pixels = std::make_shared<QImage>();
     CTilePrefetcher::Job job;

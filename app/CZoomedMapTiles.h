@@ -79,6 +79,8 @@ private:
     // The device rectangle of the tiles of the range not held (nor claimed).
     QRect MissingArea(int firstColumn, int lastColumn, int firstRow, int lastRow,
                       const std::unordered_set<quint64>* claimed = nullptr) const;
+    // Whether the last patch has the missing part (none missing: it has).
+    bool PatchHolds(const QRect& missing) const { return missing.isEmpty() || mPatchArea.contains(missing); }
     // What of `shown` (within the map) lies on tiles not held.
     QRect MissingPart(const QRect& shown) const;
     // Keeps the tiles of a drawn rectangle that are not held yet.

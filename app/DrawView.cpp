@@ -185,15 +185,16 @@ void DrawView::SetConfig(CViewConfig* view)
     // A rebuilt map numbers its markers anew.
     mHighlight = -1;
     mFinderCurrent = false;
-    if (mFindBar->isVisible()) {
-        mFinder.Build(*mConfig);
-        mFinderCurrent = true;
-        mFindBar->SetSearch(mConfig, [this](const QString& text) { return mFinder.Find(text); });
-    }
+    if (mFindBar->isVisible())
+        IndexMarkers();
     // The bitmap shows the map before the build: no stand-in for this one.
     mPreview = QImage();
     mMapPixels.SetView(mConfig, mGenomeView->devicePixelRatioF(), mZoom);
-    SetScrollLengths();
+    {
+        // Bars clamped to a shorter map move the view: drawn once after.
+        const QScopedValueRollback<bool> hold(mRedrawHeld, true);
+        SetScrollLengths();
+    }
     SetSummaryButtonStatus();
     MakeOffScreenImage();
     EnableMenuItems();
@@ -253,6 +254,11 @@ void DrawView::ActualSize()
     SetZoom(1);
 }
 
+QRectF DrawView::VisibleMapArea() const
+{
+    return QRectF(MapPointAt(QPointF(0, 0)), QSizeF(mGenomeView->width() / mZoom, mGenomeView->height() / mZoom));
+}
+
 QPointF DrawView::MapPointAt(const QPointF& point) const
 {
     return QPointF((mGenomeView->ViewLeft() + point.x()) / mZoom, (mGenomeView->ViewTop() + point.y()) / mZoom);
@@ -289,8 +295,7 @@ void DrawView::KeepPreview()
         return;
     mPreview = mOffscrn;
     mPreviewRounds = 0;
-    mPreviewArea = QRectF(MapPointAt(QPointF(0, 0)),
-                          QSizeF(mGenomeView->width() / mZoom, mGenomeView->height() / mZoom));
+    mPreviewArea = VisibleMapArea();
 }
 
 void DrawView::PaintPreview(QPainter& painter)
@@ -318,10 +323,8 @@ void DrawView::Copy()
     CompleteMap();
     if (!mConfig || !mConfig->SettingsProblem().isEmpty() || mOffscrn.isNull())
         return;
-    const QSize size = mGenomeView->size();
-    const QRectF part(MapPointAt(QPointF(0, 0)), QSizeF(size.width() / mZoom, size.height() / mZoom));
     QApplication::clipboard()->setMimeData(
-        new CMapPartMimeData(mOffscrn, mConfig->MakePartDrawer(), part, mConfig->Name()));
+        new CMapPartMimeData(mOffscrn, mConfig->MakePartDrawer(), VisibleMapArea(), mConfig->Name()));
 }
 
 void DrawView::MakeOffScreenImage()
@@ -388,11 +391,16 @@ void DrawView::Find()
         return;
     if (!mFinderCurrent) {
         StMouseCursor busy(mServices);
-        mFinder.Build(*mConfig);
-        mFinderCurrent = true;
-        mFindBar->SetSearch(mConfig, [this](const QString& text) { return mFinder.Find(text); });
+        IndexMarkers();
     }
     mFindBar->Open();
+}
+
+void DrawView::IndexMarkers()
+{
+    mFinder.Build(*mConfig);
+    mFinderCurrent = true;
+    mFindBar->SetSearch(mConfig, [this](const QString& text) { return mFinder.Find(text); });
 }
 
 void DrawView::FindBarClosed()
@@ -416,8 +424,13 @@ void DrawView::GoToMarker(int marker)
     mHighlight = marker;
     mHighlightOutline = outline;
     const QPointF centre = box.center() * mZoom;
-    mScrollbarH->setValue(int(centre.x() - mGenomeView->width() / 2.0));
-    mScrollbarV->setValue(int(centre.y() - mGenomeView->height() / 2.0));
+    {
+        // Both bars move the view; the map is drawn once, where it ends.
+        const QScopedValueRollback<bool> hold(mRedrawHeld, true);
+        mScrollbarH->setValue(int(centre.x() - mGenomeView->width() / 2.0));
+        mScrollbarV->setValue(int(centre.y() - mGenomeView->height() / 2.0));
+    }
+    MakeOffScreenImage();
     mGenomeView->update();
 }
 

@@ -68,6 +68,8 @@ public:
     void ActualSize();
     // The map point (map units) shown at a point of the map area.
     QPointF MapPointAt(const QPointF& point) const;
+    // The part of the map (map units) the map area shows.
+    QRectF VisibleMapArea() const;
     // What the tooltip tells of the markers at a point of the map area;
     // empty where there are none.
     QString MarkerTipAt(const QPointF& point) const;
@@ -111,6 +113,8 @@ private:
     // it that a thin marker cannot hide.
     void PaintHighlight(QPainter& painter);
     void FindBarClosed();
+    // Makes the find's index of the map as built now.
+    void IndexMarkers();
     // Sets the scroll bars' content lengths from the map and the zoom.
     void SetScrollLengths();
     void ScrollByWheel(QWheelEvent* event);

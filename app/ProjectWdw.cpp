@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/CMenuBar.h"
 #include "app/DrawView.h"
+#include "app/MProductInfo.h"
 #include "core/CFileData.h"
 #include "dialogs/AKeyPushButton.h"
 #include "dialogs/ConfigCircleDlg.h"
@@ -69,7 +70,7 @@ ProjectWdw::ProjectWdw(App& app, IDialogServices& services)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Project"));
-    setWindowIcon(QIcon(QStringLiteral(":/karyoquill/icons/karyoquill.svg")));
+    setWindowIcon(MProductInfo::ProductIcon());
     setAcceptDrops(true);
     BuildControls();
     BuildMenuHandlers();

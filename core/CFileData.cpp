@@ -539,6 +539,14 @@ QString CFileData::CheckLocationRange() const
         return QString();
     const int columns[] = {Config(kRoleStart), Config(kRoleEnd)};
     const int rowCount = mData->RowCount();
+    const bool byLine = UsesTableControls();
+    // Table row r is line r + 1 of a delimited file: the table starts at the
+    // first line and ends at the first line it does not take. An annotation
+    // file's rows are its features, after its heading row. Named only for a
+    // message: a million rows are checked on every Finish.
+    const auto where = [byLine](int r) {
+        return byLine ? QStringLiteral("on line %1").arg(r + 1) : QStringLiteral("of feature %1").arg(r);
+    };
     for (int r = FirstDataRow(); r < rowCount; ++r) {
         for (const int column : columns) {
             if (column < 0 || column >= mData->ColumnCount())
@@ -546,17 +554,12 @@ QString CFileData::CheckLocationRange() const
             qint64 location = mData->ItemInteger(r, column);
             if (mUnit == kUnitKbp)
                 location = SaturatingTimes1000(location);
-            // Table row r is line r + 1 of a delimited file: the table starts
-            // at the first line and ends at the first line it does not take.
-            // An annotation file's rows are its features, after its heading row.
-            const QString where = UsesTableControls() ? QStringLiteral("on line %1").arg(r + 1)
-                                                      : QStringLiteral("of feature %1").arg(r);
             if (location > kLargestLocation)
                 return QStringLiteral("The location %1 is %2 bp, beyond the largest location of %3 bp.")
-                    .arg(where).arg(location).arg(kLargestLocation);
+                    .arg(where(r)).arg(location).arg(kLargestLocation);
             if (location < kSmallestLocation)
                 return QStringLiteral("The location %1 is %2 bp, below the smallest location of %3 bp.")
-                    .arg(where).arg(location).arg(kSmallestLocation);
+                    .arg(where(r)).arg(location).arg(kSmallestLocation);
         }
     }
     return QString();

@@ -121,11 +121,6 @@ void ConfigLinearDlg::SetEntry(int row, CFileData* file, const QString& classNam
     Linear()->Set(row, file, className, legendName, placement, ChosenType(), mData->DrawColor(row));
 }
 
-void ConfigLinearDlg::EntryAdded()
-{
-    EntryChanged();
-}
-
 void ConfigLinearDlg::EntryChanged()
 {
     MEditFieldExt::SetIntegerValue(*mOptionsPage->EndEdit, Linear()->EndLocate());

@@ -23,7 +23,6 @@ protected:
     void AddEntry(CFileData* file, const QString& className, const QString& legendName, int placement) override;
     void SetEntry(int row, CFileData* file, const QString& className, const QString& legendName,
                   int placement) override;
-    void EntryAdded() override;
     void EntryChanged() override;
     void RowSelected(int row) override;
     void ProjectSet() override;

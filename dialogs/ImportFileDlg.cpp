@@ -171,7 +171,6 @@ void ImportFileDlg::SetData(std::unique_ptr<CFileData> data)
         SetupPreviewData();
         SetupColumnSelect();
         ShowPage(2);
-        SetWindowStatus();
     }
 }
 
@@ -243,11 +242,8 @@ void ImportFileDlg::SetWindowStatus()
     default: {
         mBackButton->setEnabled(true);
         mNextButton->setVisible(false);
-        bool required = true;
-        for (int row = 0; row < 3; ++row)
-            required = required && !mFieldsPage->Rows[size_t(row)].SelectedText->text().isEmpty();
         mFinishButton->setVisible(true);
-        mFinishButton->setEnabled(required);
+        mFinishButton->setEnabled(MImportRules::RequiredRolesAssigned(*mData));
         break;
     }
     }
@@ -311,7 +307,6 @@ void ImportFileDlg::Next()
     } else if (CurrentPage() == 1) {
         SetupColumnSelect();
         ShowPage(2);
-        SetWindowStatus();
     }
 }
 

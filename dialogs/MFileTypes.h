@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/MImageExport.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,13 +23,14 @@ inline const QString kText = QStringLiteral("text");
 inline const QString kAnyFiles = QStringLiteral("Any Files (*.*)");
 inline const QString kExcelFiles = QStringLiteral("MS Excel Files (*.xls)");
 inline const QString kTextFiles = QStringLiteral("Text Files (*.TXT,*.DAT)");
-inline const QString kPictFiles = QStringLiteral("PICT Files");
+// The image writers' own names: a chosen type is handed on to them.
+inline const QString& kPictFiles = MImageExport::kPictFileType;
 inline const QString kBmpFiles = QStringLiteral("BMP Files (*.BMP)");
 inline const QString kEmfFiles = QStringLiteral("EMF Files (*.EMF)");
 inline const QString kImagesFolder = QStringLiteral("Images Folder");
 inline const QString kPreferences = QStringLiteral("PREF");
 inline const QString kProjectFiles = QStringLiteral("Karyoquill Project Files (*.KYQL)");
-inline const QString kPngFiles = QStringLiteral("PNG Files (*.PNG)");
+inline const QString& kPngFiles = MImageExport::kPngFileType;
 // Offered beside the registered types where vector images are saved.
 inline const QString kSvgFiles = QStringLiteral("SVG Files (*.svg)");
 inline const QString kPdfFiles = QStringLiteral("PDF Files (*.pdf)");

@@ -254,7 +254,7 @@ void ViewWizardDlg::AddConfig()
     if (QLineEdit* length = Field(CViewInputCheck::kGenomeLengthField))
         MEditFieldExt::SetIntegerValue(
             *length, MViewRules::GenomeLengthFieldAfterAdd(MEditFieldExt::IntegerValue(*length), *mData));
-    EntryAdded();
+    EntryChanged();
     UpdatePreview();
     SetWindowStatus();
 }

@@ -60,7 +60,6 @@ protected:
     // Replaces the entry, keeping its colour.
     virtual void SetEntry(int row, CFileData* file, const QString& className, const QString& legendName,
                           int placement) = 0;
-    virtual void EntryAdded() {}
     virtual void EntryChanged() {}
     virtual void RowSelected(int) {}
     virtual void ProjectSet() {}

@@ -30,7 +30,6 @@ public:
     std::vector<int> MarkersAt(const QPointF& point, double tolerance) const;
     // Every box of the marker, in map units.
     QPainterPath Outline(int marker) const;
-    size_t BoxCount() const { return mBoxes.size(); }
 
 private:
     struct Box {

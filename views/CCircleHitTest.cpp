@@ -1,14 +1,19 @@
 #include "views/CCircleHitTest.h"
 
+#include "views/CCircleViewConfig.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int32_t kRingCount = 5;
-constexpr int32_t kPin1 = 5;
-constexpr int32_t kPin2 = 6;
+// The circular map's own numbers: what is found is what it drew.
+constexpr int32_t kRingCount = CCircleViewConfig::kRingCount;
+constexpr int32_t kPin1 = CCircleViewConfig::kPin1;
+constexpr int32_t kPin2 = CCircleViewConfig::kPin2;
+constexpr int kPinLength = CCircleViewConfig::kPinLength;
+constexpr int kPinHead = CCircleViewConfig::kPinHead;
 
 }  // namespace
 
@@ -16,13 +21,13 @@ CCircleHitTest::CCircleHitTest(const std::vector<CMarkerData>& markers, const st
                                int32_t genomeLength, QPointF centre)
     : mMarkers(markers), mRadii(radii), mGenomeLength(std::max(genomeLength, 1)), mCentre(centre)
 {
-    for (const CMarkerData& marker : markers) {
-        if (marker.Placement >= 0 && marker.Placement < kRingCount) {
-            mFirstRing = mFirstRing < 0 ? marker.Placement : std::min(mFirstRing, marker.Placement);
-            mLastRing = std::max(mLastRing, marker.Placement);
+    mIndex.Build(markers);
+    for (int32_t ring = 0; ring < kRingCount; ++ring) {
+        if (mIndex.Holds(ring)) {
+            mFirstRing = mFirstRing < 0 ? ring : mFirstRing;
+            mLastRing = ring;
         }
     }
-    mIndex.Build(markers);
 }
 
 double CCircleHitTest::LocationAt(double angle) const

@@ -26,8 +26,6 @@ public:
     QPainterPath Outline(int marker) const;
 
 private:
-    static constexpr int kPinLength = 12;
-    static constexpr int kPinHead = 8;
 
     // The location at an angle clockwise from twelve o'clock, and back.
     double LocationAt(double angle) const;

@@ -24,9 +24,6 @@ const char* const kArcRadii = "250,230,210,190,170,150,130";
 const char* const kPreviewArcRadii = "270,250,230,210,190,170,150";
 const char* const kPlacementNames = "Circle1,Circle2,Circle3,Circle4,Circle5,Pin1,Pin2";
 
-constexpr int kRingCount = 5;
-constexpr int kPin1 = 5;
-constexpr int kPin2 = 6;
 constexpr int kBoundaryCount = 6;
 constexpr RgbColor kBlack = 0x000000;
 constexpr double kTwoPi = 6.283185307179586;
@@ -40,12 +37,12 @@ constexpr int kPreviewCenterY = 350;
 
 bool IsRing(int placement)
 {
-    return placement >= 0 && placement < kRingCount;
+    return placement >= 0 && placement < CCircleViewConfig::kRingCount;
 }
 
 bool IsPin(int placement)
 {
-    return placement == kPin1 || placement == kPin2;
+    return placement == CCircleViewConfig::kPin1 || placement == CCircleViewConfig::kPin2;
 }
 
 std::vector<int32_t> SplitRadii(const char* text)
@@ -305,10 +302,10 @@ void CCircleViewConfig::DrawMarker()
             mGroup2D->Append(arc.MakeShape(marker.StartLocation, marker.EndLocation, marker.DrawColor));
         } else if (placement == kPin1) {
             arc.SetArcR(b);
-            mGroup2D->Append(arc.MakePin(marker.StartLocation, 12, 8, marker.DrawColor, kBlack));
+            mGroup2D->Append(arc.MakePin(marker.StartLocation, kPinLength, kPinHead, marker.DrawColor, kBlack));
         } else if (placement == kPin2) {
             arc.SetArcR(d);
-            mGroup2D->Append(arc.MakePin(marker.StartLocation, -12, 8, marker.DrawColor, kBlack));
+            mGroup2D->Append(arc.MakePin(marker.StartLocation, -kPinLength, kPinHead, marker.DrawColor, kBlack));
         }
     }
     if (IsRing(previous)) {
@@ -512,7 +509,7 @@ void CCircleViewConfig::MakePreviewImage()
             if (Placement(i) != pin)
                 continue;
             arc.SetArcR(pin == kPin1 ? outer : inner);
-            mPreview->Append(arc.MakePin(45, pin == kPin1 ? 12 : -12, 8, DrawColor(i), kBlack));
+            mPreview->Append(arc.MakePin(45, pin == kPin1 ? kPinLength : -kPinLength, kPinHead, DrawColor(i), kBlack));
             break;
         }
     }

@@ -66,6 +66,13 @@ public:
 
     static constexpr int kCenterX = 350;
     static constexpr int kCenterY = 330;
+    // Placements: rings 0 .. kRingCount - 1, then pins outside and inside.
+    static constexpr int kRingCount = 5;
+    static constexpr int kPin1 = 5;
+    static constexpr int kPin2 = 6;
+    // A pin's line and the width of its head, in map units.
+    static constexpr int kPinLength = 12;
+    static constexpr int kPinHead = 8;
 
 protected:
     bool mDrawScale = true;

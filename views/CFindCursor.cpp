@@ -1,6 +1,6 @@
 #include "views/CFindCursor.h"
 
-#include <QLocale>
+#include "views/MMarkerDescription.h"
 
 void CFindCursor::SetMatches(std::vector<int> matches)
 {
@@ -41,8 +41,8 @@ QString CFindCursor::Status(bool searched) const
         return QString();
     if (mMatches.empty())
         return QStringLiteral("No matches");
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    using MMarkerDescription::Number;
     if (mPosition < 0)
-        return QStringLiteral("%1 matches").arg(locale.toString(Count()));
-    return QStringLiteral("%1 of %2").arg(locale.toString(mPosition + 1), locale.toString(Count()));
+        return QStringLiteral("%1 matches").arg(Number(Count()));
+    return QStringLiteral("%1 of %2").arg(Number(mPosition + 1), Number(Count()));
 }

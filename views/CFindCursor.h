@@ -11,7 +11,6 @@ class CFindCursor
 public:
     // New matches (marker indices, in the order they are listed); none chosen.
     void SetMatches(std::vector<int> matches);
-    void Clear() { SetMatches({}); }
     const std::vector<int>& Matches() const { return mMatches; }
     int Count() const { return int(mMatches.size()); }
     // The position of the chosen match in the list, -1 for none.

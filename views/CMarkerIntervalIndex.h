@@ -12,6 +12,11 @@ class CMarkerIntervalIndex
 public:
     void Build(const std::vector<CMarkerData>& markers);
     bool Built() const { return mBuilt; }
+    // Whether some marker has the placement.
+    bool Holds(int32_t placement) const
+    {
+        return placement >= 0 && size_t(placement) < mPlacements.size() && !mPlacements[size_t(placement)].markers.empty();
+    }
     // Indices of the placement's markers whose low .. high meets from .. to,
     // appended to `found` in ascending order.
     void Find(int32_t placement, double from, double to, std::vector<int>& found) const;

@@ -1,7 +1,5 @@
 #include "views/CSceneRenderer.h"
 
-#include "views/StRenderCancel.h"
-
 #include "views/ArcShape.h"
 #include "views/CTextMeasure.h"
 #include "views/CurveShape.h"

@@ -39,7 +39,6 @@ public:
     // Starts following the pixels of the painter's image; false where they
     // cannot be followed, and then nothing is left out.
     bool Follow();
-    bool Active() const { return mPixels != nullptr; }
 
     // Paints `o` unless it is settled. False, painting nothing, when `o` is
     // no line, arrow, plain filled rectangle or name, or is drawn under a

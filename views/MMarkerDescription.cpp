@@ -12,8 +12,6 @@
 
 namespace MMarkerDescription {
 
-namespace {
-
 QString Number(qint64 value)
 {
     // Grouped as a reader of long genome positions expects, whatever the
@@ -21,6 +19,8 @@ QString Number(qint64 value)
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     return locale.toString(value);
 }
+
+namespace {
 
 // The cell of the marker's data row, as the file holds it.
 QString Cell(const CViewConfig& view, const CMarkerData& marker, int role)

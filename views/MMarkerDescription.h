@@ -16,6 +16,10 @@ namespace MMarkerDescription {
 // Markers described at most; the rest are counted.
 inline constexpr int kListedMarkers = 10;
 
+// A count or location grouped in thousands with commas, whatever the
+// user's locale.
+QString Number(qint64 value);
+
 // The marker's name in its data file; empty when the file has no name
 // column or the marker came from no data row.
 QString Name(const CViewConfig& view, const CMarkerData& marker);

@@ -131,6 +131,16 @@ protected:
         return window;
     }
 
+    // A shown window holding the project (unsaved, untitled).
+    ProjectWdw* WindowOf(std::unique_ptr<CProject> project)
+    {
+        ProjectWdw* window = NewWindow();
+        window->SetProject(std::move(project));
+        window->SetWindowStatus();
+        return window;
+    }
+    ProjectWdw* DemoWindow() { return WindowOf(DemoProject()); }
+
     QTemporaryDir folder;
     CFakeDialogServices services;
     std::unique_ptr<App> app;

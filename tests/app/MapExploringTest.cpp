@@ -43,20 +43,20 @@ protected:
     // the axis with their names; three overlap in row 3.
     ProjectWdw* ExploredWindow()
     {
-        const QString circleFile = Write("circle.tsv",
-                                         "start\tend\tclass\tdirection\tname\n"
-                                         "100\t199\tring\t+\tgeneA\n"
-                                         "700\t760\tring\t+\tshared1\n"
-                                         "710\t740\tring\t-\tshared2\n"
-                                         "720\t730\tring\t+\tshared3\n"
-                                         "300\t300\tout\t+\tpinOut\n");
-        const QString linearFile = Write("linear.tsv",
-                                         "start\tend\tclass\tname\n"
-                                         "10\t20\tm\tfirst\n"
-                                         "300\t380\tm\talpha\n"
-                                         "305\t370\tm\tbeta\n"
-                                         "310\t360\tm\tgamma\n");
         using namespace ProjectTestSupport;
+        const QString circleFile = WriteTextFile(folder, QStringLiteral("circle.tsv"),
+                                                 "start\tend\tclass\tdirection\tname\n"
+                                                 "100\t199\tring\t+\tgeneA\n"
+                                                 "700\t760\tring\t+\tshared1\n"
+                                                 "710\t740\tring\t-\tshared2\n"
+                                                 "720\t730\tring\t+\tshared3\n"
+                                                 "300\t300\tout\t+\tpinOut\n");
+        const QString linearFile = WriteTextFile(folder, QStringLiteral("linear.tsv"),
+                                                 "start\tend\tclass\tname\n"
+                                                 "10\t20\tm\tfirst\n"
+                                                 "300\t380\tm\talpha\n"
+                                                 "305\t370\tm\tbeta\n"
+                                                 "310\t360\tm\tgamma\n");
         auto project = std::make_unique<CProject>();
         project->AddImportedFile(LoadDataFile(circleFile, {0, 1, 2, 3, 4}));
         project->AddImportedFile(LoadDataFile(linearFile, {0, 1, 2, -1, 3}));
@@ -81,19 +81,7 @@ protected:
         linear->SetScale(100);
         project->AddView(std::move(linear));
 
-        ProjectWdw* window = NewWindow();
-        window->SetProject(std::move(project));
-        window->SetWindowStatus();
-        return window;
-    }
-
-    QString Write(const char* name, const QByteArray& text)
-    {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
+        return WindowOf(std::move(project));
     }
 
     static DrawView* Open(ProjectWdw& window, int view)

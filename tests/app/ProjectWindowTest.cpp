@@ -13,15 +13,6 @@ namespace {
 class ProjectWindow : public AppTest
 {
 protected:
-    // A shown window holding the demo project (unsaved, untitled).
-    ProjectWdw* DemoWindow()
-    {
-        ProjectWdw* window = NewWindow();
-        window->SetProject(DemoProject());
-        window->SetWindowStatus();
-        return window;
-    }
-
     static void Select(QTreeWidget* list, int row)
     {
         list->setCurrentItem(list->topLevelItem(row));

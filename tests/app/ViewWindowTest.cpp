@@ -72,32 +72,9 @@ TEST(ScrollViewScrollBarSizing, BarDrivesItsAxisOfTheView)
     EXPECT_EQ(changes, 2);
 }
 
-// The share of pixels whose channels differ by more than the tolerance.
-double ShareOfPixelsApart(const QImage& a, const QImage& b, int tolerance)
-{
-    qint64 apart = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            apart += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                               std::abs(qBlue(p) - qBlue(q))}) > tolerance;
-        }
-    }
-    return double(apart) / std::max<qint64>(1, qint64(a.width()) * a.height());
-}
-
 class ViewWindow : public AppTest
 {
 protected:
-    // A shown project window of the demo project.
-    ProjectWdw* DemoWindow()
-    {
-        ProjectWdw* window = NewWindow();
-        window->SetProject(DemoProject());
-        window->SetWindowStatus();
-        return window;
-    }
 
     static DrawView* Open(ProjectWdw& window, int view)
     {
@@ -219,7 +196,7 @@ TEST_F(ViewWindow, VisiblePartIsTheExportedMapAndComesBackAfterScrolling)
         } else {
             // Text on a dense screen is laid out at its size there, where the
             // export scales the page: antialiased edges of glyphs differ.
-            EXPECT_LT(ShareOfPixelsApart(expected, actual, 8), 0.01);
+            EXPECT_LT(DifferingFraction(expected, actual, 8), 0.01);
         }
 
         drawView->ScrollbarV()->setValue(0);

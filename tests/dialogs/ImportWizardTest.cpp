@@ -8,6 +8,7 @@
 #include "dialogs/ImportPreviewPage.h"
 #include "dialogs/MProjectImport.h"
 #include "dialogs/TipsTextbox.h"
+#include "tests/project/ProjectTestSupport.h"
 #include "project/CProject.h"
 #include "storage/CPreferences.h"
 #include "tests/support/TestPaths.h"
@@ -42,11 +43,7 @@ protected:
 
     QString Write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
+        return ProjectTestSupport::WriteTextFile(folder, name, bytes);
     }
 
     // A shown wizard, with the file's name and folder typed on page 1.
