@@ -1,6 +1,5 @@
 #include "linear/CLinearHitIndex.h"
 
-#include "linear/CLinearViewConfig.h"
 #include "linear/CStripedVectorImage.h"
 
 #include <algorithm>
@@ -17,22 +16,6 @@ void CLinearHitIndex::Clear()
 void CLinearHitIndex::Add(int stripe, const QRectF& box, int marker)
 {
     mBoxes.push_back({float(box.left()), float(box.top()), float(box.right()), float(box.bottom()), marker, stripe});
-}
-
-void CLinearHitIndex::AddBottom(int stripe, int left, int width, int extent, int rank, bool summary, bool names,
-                                bool named, int marker)
-{
-    constexpr int axis = CLinearViewConfig::kAxisY;
-    if (summary) {
-        const double lineY = axis + 3 * rank + 2;
-        Add(stripe, QRectF(left, lineY - 1, extent, 2), marker);
-        return;
-    }
-    const int rowTop = axis + (names ? 20 : 10) * rank;
-    Add(stripe, QRectF(left, rowTop + 3, std::max(width, 1), CLinearViewConfig::kMarkerHeight), marker);
-    // The name begins at the marker's left, its top 10 below the rank's top.
-    if (names && named)
-        Add(stripe, QRectF(left, rowTop + 10, extent, 13), marker);
 }
 
 void CLinearHitIndex::Finish(const CStripedVectorImage& image)

@@ -19,10 +19,6 @@ public:
     void Clear();
     // A box of a marker in a row stripe, in the stripe's coordinates.
     void Add(int stripe, const QRectF& box, int marker);
-    // The boxes of a marker below the axis: the marker's (a line in the
-    // summary form), and its name's when one is drawn.
-    void AddBottom(int stripe, int left, int width, int extent, int rank, bool summary, bool names, bool named,
-                   int marker);
     // Takes the rows' places and sorts the boxes for look-up.
     void Finish(const CStripedVectorImage& image);
 

@@ -237,6 +237,7 @@ void CLinearViewConfig::MakeViewImage()
             mImage->SetTop(i, mImage->Top(i - 1) + mImage->Height(i - 1) + kRowGap);
     }
 
+    mHitMarker = -1;
     mHits.Finish(*mImage);
     if (mImage->Count() > 0) {
         mImage->SetCurrent(-1);
@@ -321,17 +322,14 @@ void CLinearViewConfig::DrawMarker()
                 const int x = RoundToInt(pieceStart * kAxisLength / scale);
                 const bool lastPiece = pieceEnd <= scale;
                 const int width = lastPiece ? RoundToInt((pieceEnd - pieceStart) * kAxisLength / scale) : kAxisLength - x;
+                mHitMarker = markerIndex;
                 if (side == kUpper) {
                     DrawUpper(x, kAxisY, width, marker.DrawColor);
-                    mHits.Add(firstRowStripe + row,
-                              QRectF(x + kLeftMargin, kAxisY - 7, std::max(width, 1), kMarkerHeight), markerIndex);
                 } else if (side == kBottom) {
                     if (rank < 0)
                         rank = rankTable.FreeRank(row, x);
                     const int extent = DrawBottom(x, kAxisY, width, rank, type, marker.Direction, marker.Name,
                                                   marker.DrawColor);
-                    mHits.AddBottom(firstRowStripe + row, x + kLeftMargin, width, extent, rank, SummaryView(),
-                                    mDrawMarkerNames, !marker.Name.isEmpty(), markerIndex);
                     if (lastPiece)
                         rankTable.Take(row, rank, x + extent);
                     else
@@ -378,8 +376,15 @@ QPainterPath CLinearViewConfig::MarkerOutline(int marker) const
     return mHits.Outline(marker);
 }
 
+void CLinearViewConfig::RecordHit(const QRectF& box)
+{
+    if (mHitMarker >= 0)
+        mHits.Add(mImage->CurrentIndex(), box, mHitMarker);
+}
+
 void CLinearViewConfig::DrawUpper(int x, int y, int width, RgbColor color)
 {
+    RecordHit(QRectF(x + kLeftMargin, y - 7, std::max(width, 1), kMarkerHeight));
     if (width >= 1) {
         auto bar = std::make_shared<RectShape>();
         MShape::SetRect(*bar, x + kLeftMargin, y - 7, width, kMarkerHeight);
@@ -401,6 +406,7 @@ int CLinearViewConfig::DrawBottom(int x, int y, int width, int rank, int type, i
         auto line = MShape::MakeLine(x + kLeftMargin, lineY, x + kLeftMargin + extent, lineY);
         line->SetBorderColor(color);
         mImage->Append(line);
+        RecordHit(QRectF(x + kLeftMargin, lineY - 1, extent + 1, 2));
         return extent + 1;
     }
     int rowTop = 0;
@@ -428,6 +434,9 @@ int CLinearViewConfig::DrawBottom(int x, int y, int width, int rank, int type, i
         rowTop = y + 10 * rank;
     }
     DrawTypedMarker(type, x + kLeftMargin, rowTop + 3, width, direction, color);
+    RecordHit(QRectF(x + kLeftMargin, rowTop + 3, std::max(width, 1), kMarkerHeight));
+    if (mDrawMarkerNames && !name.isEmpty())
+        RecordHit(QRectF(x + kLeftMargin, rowTop + 10, extent, 13));
     return extent;
 }
 

@@ -137,6 +137,8 @@ protected:
     void DrawTypedMarker(int type, int left, int top, int width, int direction, RgbColor color);
     // -1 when the entry is Upper or its file has no direction column, else 0.
     int SampleDirection(int index, bool upperIsUndirected) const;
+    // Records a box of the marker being built, in the current stripe.
+    void RecordHit(const QRectF& box);
 
     bool mDrawMarkerNames = true;
     int mStart = 0;
@@ -147,6 +149,9 @@ protected:
     bool mDrawBottom = false;
     std::shared_ptr<CStripedVectorImage> mImage;
     CLinearHitIndex mHits;
+    // The marker whose shapes are being made, whose boxes they record for
+    // hit-testing as they are made; -1 outside a build.
+    int mHitMarker = -1;
     int mImagePageHeight = 0;
     std::vector<int> mPageTop;
     int mMaximumRankCount = 10;
