@@ -270,7 +270,7 @@ bool App::Quit()
 
 void App::AttachMenuHandlers(CMenuBar& menuBar)
 {
-    const QList<QPair<const char*, std::function<void()>>> handlers = {
+    menuBar.Connect(this, {
         {"FileNew", [this] { FileNew_Action(); }},
         {"FileOpen", [this] { FileOpen_Action(); }},
         {"HelpAboutKaryoquill", [this] { HelpAboutKaryoquill_Action(); }},
@@ -281,9 +281,5 @@ void App::AttachMenuHandlers(CMenuBar& menuBar)
              if (Quit())
                  QCoreApplication::quit();
          }},
-    };
-    for (const auto& [name, handler] : handlers) {
-        if (QAction* item = menuBar.Item(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
-    }
+    });
 }

@@ -12,7 +12,6 @@ CMenuBar::CMenuBar(const std::vector<MMenuBars::Menu>& description, QWidget* par
         QMenu* menu = addMenu(menuDescription.caption);
         menu->setObjectName(menuDescription.name);
         menu->setAccessibleName(MKeyAcceleration::PlainCaption(menuDescription.caption));
-        mMenus.insert(menuDescription.name, menu);
         connect(menu, &QMenu::aboutToShow, this, &CMenuBar::MenuAboutToShow);
         for (const MMenuBars::Item& itemDescription : menuDescription.items) {
             if (itemDescription.name.isEmpty()) {
@@ -35,13 +34,16 @@ QAction* CMenuBar::Item(const QString& name) const
     return mItems.value(name);
 }
 
-QMenu* CMenuBar::Menu(const QString& name) const
-{
-    return mMenus.value(name);
-}
-
 void CMenuBar::EnableOnly(const QHash<QString, bool>& enabled)
 {
     for (auto it = mItems.cbegin(); it != mItems.cend(); ++it)
         it.value()->setEnabled(enabled.value(it.key(), false));
+}
+
+void CMenuBar::Connect(QObject* context, const Handlers& handlers)
+{
+    for (const auto& [name, handler] : handlers) {
+        if (QAction* item = Item(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, context, handler);
+    }
 }

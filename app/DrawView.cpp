@@ -137,7 +137,7 @@ void DrawView::BuildControls()
 
     mApp.AttachMenuHandlers(*mMenuBar);
     connect(mMenuBar, &CMenuBar::MenuAboutToShow, this, &DrawView::EnableMenuItems);
-    const QList<QPair<const char*, std::function<void()>>> handlers = {
+    mMenuBar->Connect(this, {
         {"FileClose", [this] { close(); }},
         {"FileSaveImage", [this] { SaveImage(); }},
         {"FilePrintSetup", [this] { PageSetup(); }},
@@ -148,9 +148,7 @@ void DrawView::BuildControls()
         {"ViewZoomIn", [this] { ZoomIn(); }},
         {"ViewZoomOut", [this] { ZoomOut(); }},
         {"ViewActualSize", [this] { ActualSize(); }},
-    };
-    for (const auto& [name, handler] : handlers)
-        connect(mMenuBar->Item(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    });
     EnableMenuItems();
 }
 

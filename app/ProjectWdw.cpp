@@ -212,7 +212,7 @@ void ProjectWdw::BuildMenuHandlers()
 {
     mApp.AttachMenuHandlers(*mMenuBar);
     connect(mMenuBar, &CMenuBar::MenuAboutToShow, this, &ProjectWdw::EnableMenuItems);
-    const QList<QPair<const char*, std::function<void()>>> handlers = {
+    mMenuBar->Connect(this, {
         {"FileClose", [this] { close(); }},
         {"FileSave", [this] { FileSave(); }},
         {"FileSaveAs", [this] { FileSaveAs(); }},
@@ -223,9 +223,7 @@ void ProjectWdw::BuildMenuHandlers()
         {"ViewNewLinearView", [this] { mNewLinearViewButton->click(); }},
         {"ViewOpenView", [this] { mOpenViewButton->click(); }},
         {"ViewRemoveView", [this] { mDeleteViewButton->click(); }},
-    };
-    for (const auto& [name, handler] : handlers)
-        connect(mMenuBar->Item(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    });
 }
 
 void ProjectWdw::SetStatusText(const QString& text)

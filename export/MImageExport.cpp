@@ -196,13 +196,7 @@ CImageExportResult SaveImage(CViewConfig& view, int kind, const QString& fileTyp
         }
         const auto group = view.GetImage(page);
         Q_ASSERT(group);
-        const StPageGroupPlacement restore(*group);
-        if (pixelsPerUnit == 2)
-            group->SetScale(2);
-        const double scale = group->Scale();
-        // The page's top-left corner lands on the picture's origin.
-        group->SetX(-view.PageLeft(page) * scale);
-        group->SetY(-view.PageTop(page) * scale);
+        const StPageGroupPlacement placed(*group, view, page, pixelsPerUnit == 2 ? 2 : group->Scale());
 
         const QString fileName = PageFileName(page, ext);
         const QString path = intoFolder ? folder.PagePath(fileName) : target;

@@ -36,10 +36,7 @@ int Print(CViewConfig& view, IPrinterGraphics& printer)
         if (!group)
             continue;
         {
-            const StPageGroupPlacement restore(*group);
-            group->SetScale(scale);
-            group->SetX(-view.PageLeft(page) * scale);
-            group->SetY(-view.PageTop(page) * scale);
+            const StPageGroupPlacement placed(*group, view, page, scale);
             CSceneRenderer::DrawObject(printer.Painter(), *group, 0, 0);
         }
         ++printed;

@@ -486,6 +486,16 @@ CSectorMerge::Shown CSectorMerge::ShownBins(const QRectF& visible, double outerM
     return {Wrap(first, grid.bins), int(last - first + 1)};
 }
 
+double CSectorMerge::ExactLongest()
+{
+    double longest = 0;
+    for (Sector& s : mRun) {
+        MakeOuterExact(s);
+        longest = std::max(longest, s.outer);
+    }
+    return longest;
+}
+
 std::optional<QRectF> CSectorMerge::DrawRun(QPainter& painter, CPainterStyle& style,
                                             const std::optional<QRectF>& visible)
 {
@@ -497,13 +507,8 @@ std::optional<QRectF> CSectorMerge::DrawRun(QPainter& painter, CPainterStyle& st
     // change it, and otherwise it moves corners by far less than a pixel's
     // smallest step.
     double outerMax = mLongest;
-    if (!(std::abs(inner - outerMax) > kLengthDoubt * outerMax)) {
-        outerMax = 0;
-        for (Sector& s : mRun) {
-            MakeOuterExact(s);
-            outerMax = std::max(outerMax, s.outer);
-        }
-    }
+    if (!(std::abs(inner - outerMax) > kLengthDoubt * outerMax))
+        outerMax = ExactLongest();
     if (inner >= outerMax)
         return std::nullopt;  // the whole run lies under the later disc
     const QRectF painted(mCx - outerMax, mCy - outerMax, 2 * outerMax, 2 * outerMax);
@@ -511,11 +516,7 @@ std::optional<QRectF> CSectorMerge::DrawRun(QPainter& painter, CPainterStyle& st
     double binsWanted = std::ceil(kTwoPi * pixelsPerRadian * kBinsPerPixel);
     const double exactBins = kTwoPi * pixelsPerRadian * kBinsPerPixel;
     if (!(std::abs(exactBins - std::round(exactBins)) > kLengthDoubt * exactBins)) {
-        outerMax = 0;
-        for (Sector& s : mRun) {
-            MakeOuterExact(s);
-            outerMax = std::max(outerMax, s.outer);
-        }
+        outerMax = ExactLongest();
         pixelsPerRadian = std::max(outerMax * deviceScale, 1.0);
         binsWanted = std::ceil(kTwoPi * pixelsPerRadian * kBinsPerPixel);
     }

@@ -116,6 +116,8 @@ private:
     };
 
     static bool AsSector(const Object2D& object, Sector& sector, double& cx, double& cy);
+    // The run's longest radius, every radius made exact first.
+    double ExactLongest();
     static void MakeOuterExact(Sector& s);
     static void MakeExact(Sector& s);
     static void Approximate(Sector& s);
