@@ -134,10 +134,11 @@ void CSceneRenderer::DrawVisible(const Object2D& o)
     // What is followed pixel by pixel needs no culling: off the device it is settled.
     if (mSettled.DrawUnlessSettled(o))
         return;
-    if (!mSight.MayShow(o))
+    std::optional<QRectF> box;
+    if (!mSight.MayShow(o, box))
         return;
     Draw(o);
-    mSettled.ForgetPainted(o, mSight.Scene());
+    mSettled.ForgetPainted(o, mSight.Scene(), box);
 }
 
 // Pins that look the same lie within a sixteenth of a device pixel of each

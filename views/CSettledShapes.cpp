@@ -99,16 +99,18 @@ bool CSettledShapes::DrawUnlessSettled(const Object2D& o)
     return false;
 }
 
-void CSettledShapes::ForgetPainted(const Object2D& o, const QRectF& visible)
+void CSettledShapes::ForgetPainted(const Object2D& o, const QRectF& visible, const std::optional<QRectF>& box)
 {
     if (mPixels == nullptr || o.ObjectKind() == Object2D::Kind::Group)
         return;  // a group's items were followed one by one
-    QRectF box;
-    if (!MPaintedArea::CullingBox(o, visible, box)) {
+    QRectF found;
+    if (box) {
+        found = *box;
+    } else if (!MPaintedArea::CullingBox(o, visible, found)) {
         mPixels->ForgetAll();
         return;
     }
-    mPixels->Forget(mPainter.deviceTransform().mapRect(box));
+    mPixels->Forget(mPainter.deviceTransform().mapRect(found));
 }
 
 void CSettledShapes::ForgetArea(const QRectF& deviceBox)

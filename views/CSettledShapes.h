@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 class CPainterStyle;
@@ -46,8 +47,9 @@ public:
     bool DrawUnlessSettled(const Object2D& o);
 
     // After `o` (no group) was painted otherwise: its pixels are known no
-    // more. `visible` is the visible area in the coordinates of `o`.
-    void ForgetPainted(const Object2D& o, const QRectF& visible);
+    // more. `visible` is the visible area in the coordinates of `o`; `box`,
+    // where known, its culling box within that area.
+    void ForgetPainted(const Object2D& o, const QRectF& visible, const std::optional<QRectF>& box = std::nullopt);
     // After something was painted in the device box.
     void ForgetArea(const QRectF& deviceBox);
 

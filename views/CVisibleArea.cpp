@@ -44,10 +44,19 @@ CVisibleArea::CVisibleArea(const QPainter& painter)
 
 bool CVisibleArea::MayShow(const Object2D& o) const
 {
+    std::optional<QRectF> box;
+    return MayShow(o, box);
+}
+
+bool CVisibleArea::MayShow(const Object2D& o, std::optional<QRectF>& box) const
+{
     if (!mCull)
         return true;
-    QRectF box;
-    return !MPaintedArea::CullingBox(o, mVisible, box) || box.intersects(mVisible);
+    QRectF found;
+    if (!MPaintedArea::CullingBox(o, mVisible, found))
+        return true;
+    box = found;
+    return found.intersects(mVisible);
 }
 
 void CVisibleArea::Grow(double margin)

@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+#include <optional>
+
 class Group2D;
 class QPainter;
 
@@ -29,6 +31,9 @@ public:
     // Whether `o` may paint inside the area. Objects whose box is not found
     // cheaply (large groups, which are culled item by item) may.
     bool MayShow(const Object2D& o) const;
+    // The same, giving the culling box it found (MPaintedArea::CullingBox
+    // within Scene()) to spare the caller finding it again.
+    bool MayShow(const Object2D& o, std::optional<QRectF>& box) const;
 
     // The area grown by `margin` (in its coordinates) on every side.
     void Grow(double margin);
