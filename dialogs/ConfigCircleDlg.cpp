@@ -3,7 +3,6 @@
 #include "dialogs/AKeyCheckBox.h"
 #include "dialogs/AKeyRadioButton.h"
 #include "dialogs/CircleOptionsPage.h"
-#include "dialogs/MEditFieldExt.h"
 #include "views/CCircleViewConfig.h"
 #include "views/MCircleViewRules.h"
 #include "views/MViewRules.h"
@@ -21,18 +20,8 @@ ConfigCircleDlg::ConfigCircleDlg(IDialogServices& services, QWidget* parent)
     mOptionsPage = findChild<CircleOptionsPage*>();
     connect(mOptionsPage->TitleEdit, &QLineEdit::editingFinished, this, &ConfigCircleDlg::UpdateWindowTitle);
     // The check boxes take effect at once, so the preview shows them.
-    connect(mOptionsPage->TitleCheckBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (mData) {
-            mData->SetDrawTitle(on);
-            UpdatePreview();
-        }
-    });
-    connect(mOptionsPage->LegendTitleCheckBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (mData) {
-            mData->SetDrawLegendTitle(on);
-            UpdatePreview();
-        }
-    });
+    ConnectPreviewSwitch(mOptionsPage->TitleCheckBox, &CViewConfig::SetDrawTitle);
+    ConnectPreviewSwitch(mOptionsPage->LegendTitleCheckBox, &CViewConfig::SetDrawLegendTitle);
 }
 
 CCircleViewConfig* ConfigCircleDlg::Circle() const
@@ -88,13 +77,10 @@ CViewInputCheck ConfigCircleDlg::CheckInput()
                               : 0;
     input.mScaleLength = page->ScaleLengthEdit->text();
     const CViewInputCheck check = MCircleViewRules::StoreOptions(*Circle(), input);
-    if (check.mField == CViewInputCheck::kGenomeLengthField)
-        MEditFieldExt::SetIntegerValue(*page->LengthEdit, mData->MaximumLocate());
     // A scale length is checked with the scale off too; its field cannot take
     // the focus then, so the switch that opens it does.
     if (check.mField == CViewInputCheck::kScaleLengthField && !page->ScaleGroupBox->isEnabled())
         page->ScaleCheckBox->setFocus(Qt::OtherFocusReason);
-    UpdateWindowTitle();
     return check;
 }
 

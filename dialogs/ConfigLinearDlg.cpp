@@ -35,19 +35,9 @@ ConfigLinearDlg::ConfigLinearDlg(IDialogServices& services, QWidget* parent)
             EntriesPage()->ConfigListBox->topLevelItem(row)->setText(kTypeColumn, Linear()->TypeName(row));
     });
     // The check boxes take effect at once, so the preview shows them.
-    const QList<QPair<AKeyCheckBox*, void (CLinearViewConfig::*)(bool)>> switches = {
-        {mOptionsPage->TitleCheckBox, &CLinearViewConfig::SetDrawTitle},
-        {mOptionsPage->MarkerNameCheckBox, &CLinearViewConfig::SetDrawMarkerNames},
-        {mOptionsPage->LegendTitleCheckBox, &CLinearViewConfig::SetDrawLegendTitle},
-    };
-    for (const auto& [box, setter] : switches) {
-        connect(box, &QCheckBox::toggled, this, [this, setter = setter](bool on) {
-            if (mData) {
-                (Linear()->*setter)(on);
-                UpdatePreview();
-            }
-        });
-    }
+    ConnectPreviewSwitch(mOptionsPage->TitleCheckBox, &CViewConfig::SetDrawTitle);
+    ConnectPreviewSwitch(mOptionsPage->MarkerNameCheckBox, &CLinearViewConfig::SetDrawMarkerNames);
+    ConnectPreviewSwitch(mOptionsPage->LegendTitleCheckBox, &CViewConfig::SetDrawLegendTitle);
 }
 
 CLinearViewConfig* ConfigLinearDlg::Linear() const
@@ -145,11 +135,7 @@ CViewInputCheck ConfigLinearDlg::CheckInput()
     input.mStart = page->StartEdit->text();
     input.mEnd = page->EndEdit->text();
     input.mScaleIndex = page->ScalePopup->currentIndex();
-    const CViewInputCheck check = MLinearViewRules::StoreOptions(*Linear(), input);
-    if (check.mField == CViewInputCheck::kGenomeLengthField)
-        MEditFieldExt::SetIntegerValue(*page->LengthEdit, mData->MaximumLocate());
-    UpdateWindowTitle();
-    return check;
+    return MLinearViewRules::StoreOptions(*Linear(), input);
 }
 
 QLineEdit* ConfigLinearDlg::Field(CViewInputCheck::Field field) const

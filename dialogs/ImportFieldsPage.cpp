@@ -3,12 +3,12 @@
 #include "dialogs/AKeyPushButton.h"
 #include "dialogs/MKeyAcceleration.h"
 #include "dialogs/MTableViewSetup.h"
+#include "dialogs/MWizardFrame.h"
 #include "dialogs/TipsTextbox.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -105,18 +105,12 @@ ImportFieldsPage::ImportFieldsPage(QWidget* parent) : QWidget(parent)
     roles->addWidget(UnitPopup, kRoleRowCount, 3, Qt::AlignLeft);
     roles->setColumnStretch(3, 1);
 
-    auto* tipsGroup = new QGroupBox(config);
-    tipsGroup->setObjectName(QStringLiteral("ConfigTipsGroupBox"));
-    ConfigTipsText = new TipsTextbox(tipsGroup);
-    ConfigTipsText->setObjectName(QStringLiteral("ConfigTipsText"));
+    ConfigTipsText = MWizardFrame::AddTips(*config, QStringLiteral("ConfigTips"), 4);
     ConfigTipsText->setAccessibleName(QStringLiteral("Field tips"));
-    ConfigTipsText->setMinimumHeight(4 * ConfigTipsText->fontMetrics().lineSpacing());
-    auto* tipsLayout = new QVBoxLayout(tipsGroup);
-    tipsLayout->addWidget(ConfigTipsText);
 
     auto* right = new QVBoxLayout;
     right->addLayout(roles);
-    right->addWidget(tipsGroup, 1);
+    right->addWidget(ConfigTipsText->parentWidget(), 1);
     auto* configLayout = new QHBoxLayout(config);
     configLayout->addWidget(DataListBox, 1);
     configLayout->addLayout(right, 2);

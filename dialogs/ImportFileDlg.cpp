@@ -12,13 +12,13 @@
 #include "dialogs/ImportFilePage.h"
 #include "dialogs/ImportPreviewPage.h"
 #include "dialogs/MDataFileBrowse.h"
+#include "dialogs/MWizardFrame.h"
 #include "dialogs/StMouseCursor.h"
 #include "dialogs/TipsTextbox.h"
 #include "views/CViewConfig.h"
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,35 +73,17 @@ ImportFileDlg::ImportFileDlg(IDialogServices& services, CPreferences& preference
     mImportPanel->addWidget(mFieldsPage);
     mPreviewPage->PreviewDataListBox->setModel(mPreviewModel);
 
-    auto* tipsGroup = new QGroupBox(this);
-    tipsGroup->setObjectName(QStringLiteral("TipsGroupBox"));
-    mTipsText = new TipsTextbox(tipsGroup);
-    mTipsText->setObjectName(QStringLiteral("TipsText"));
-    mTipsText->setMinimumHeight(3 * mTipsText->fontMetrics().lineSpacing());
-    auto* tipsLayout = new QVBoxLayout(tipsGroup);
-    tipsLayout->addWidget(mTipsText);
-
-    mBackButton = new AKeyPushButton(QStringLiteral("< &Back"), this);
-    mBackButton->setObjectName(QStringLiteral("BackButton"));
-    mNextButton = new AKeyPushButton(QStringLiteral("&Next >"), this);
-    mNextButton->setObjectName(QStringLiteral("NextButton"));
-    mFinishButton = new AKeyPushButton(QStringLiteral("&Finish"), this);
-    mFinishButton->setObjectName(QStringLiteral("FinishButton"));
-    mCancelButton = new AKeyPushButton(QStringLiteral("&Cancel"), this);
-    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(mBackButton);
-    // Next and Finish share one place; one of them shows.
-    buttons->addWidget(mNextButton);
-    buttons->addWidget(mFinishButton);
-    buttons->addSpacing(12);
-    buttons->addWidget(mCancelButton);
+    mTipsText = MWizardFrame::AddTips(*this, QStringLiteral("Tips"), 3);
+    const MWizardFrame::Buttons buttons = MWizardFrame::AddButtons(*this);
+    mBackButton = buttons.back;
+    mNextButton = buttons.next;
+    mFinishButton = buttons.finish;
+    mCancelButton = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mImportPanel, 1);
-    layout->addWidget(tipsGroup);
-    layout->addLayout(buttons);
+    layout->addWidget(mTipsText->parentWidget());
+    layout->addLayout(buttons.row);
     resize(600, 480);
 
     connect(mFilePage->FileBrowseButton, &QPushButton::clicked, this, &ImportFileDlg::Browse);

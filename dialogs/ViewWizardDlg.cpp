@@ -7,6 +7,7 @@
 #include "dialogs/IDialogServices.h"
 #include "dialogs/MEditFieldExt.h"
 #include "dialogs/MPopupMenuExt.h"
+#include "dialogs/MWizardFrame.h"
 #include "dialogs/TipsTextbox.h"
 #include "dialogs/ViewConfigListBox.h"
 #include "dialogs/ViewEntriesPage.h"
@@ -17,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,13 +41,7 @@ ViewWizardDlg::ViewWizardDlg(IDialogServices& services, bool withType, QWidget* 
 {
     setWindowTitle(initialTitle);
 
-    auto* tipsGroup = new QGroupBox(this);
-    tipsGroup->setObjectName(QStringLiteral("TipsGroupBox"));
-    mTipsText = new TipsTextbox(tipsGroup);
-    mTipsText->setObjectName(QStringLiteral("TipsText"));
-    mTipsText->setMinimumHeight(3 * mTipsText->fontMetrics().lineSpacing());
-    auto* tipsLayout = new QVBoxLayout(tipsGroup);
-    tipsLayout->addWidget(mTipsText);
+    mTipsText = MWizardFrame::AddTips(*this, QStringLiteral("Tips"), 3);
 
     mConfigPagePanel = new QStackedWidget(this);
     mConfigPagePanel->setObjectName(QStringLiteral("ConfigPagePanel"));
@@ -57,34 +51,25 @@ ViewWizardDlg::ViewWizardDlg(IDialogServices& services, bool withType, QWidget* 
     mPreviewCanvas = new CViewPreviewCanvas(this);
     mPreviewCanvas->setObjectName(QStringLiteral("PreviewCanvas"));
 
-    mBackButton = new AKeyPushButton(QStringLiteral("< &Back"), this);
-    mBackButton->setObjectName(QStringLiteral("BackButton"));
-    mNextButton = new AKeyPushButton(QStringLiteral("&Next >"), this);
-    mNextButton->setObjectName(QStringLiteral("NextButton"));
-    mFinishButton = new AKeyPushButton(QStringLiteral("&Finish"), this);
-    mFinishButton->setObjectName(QStringLiteral("FinishButton"));
+    const MWizardFrame::Buttons buttons = MWizardFrame::AddButtons(*this);
+    mBackButton = buttons.back;
+    mNextButton = buttons.next;
+    mFinishButton = buttons.finish;
     mFinishButton->setDefault(true);
-    mCancelButton = new AKeyPushButton(QStringLiteral("&Cancel"), this);
-    mCancelButton->setObjectName(QStringLiteral("CancelButton"));
+    mCancelButton = buttons.cancel;
+    // Never shown; it would lie where Finish is.
     mOKButton = new AKeyPushButton(QStringLiteral("&OK"), this);
     mOKButton->setObjectName(QStringLiteral("OKButton"));
     mOKButton->hide();
+    buttons.row->insertWidget(buttons.row->indexOf(mFinishButton) + 1, mOKButton);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(mConfigPagePanel, 1);
     middle->addWidget(mPreviewCanvas, 0, Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(mBackButton);
-    buttons->addWidget(mNextButton);
-    buttons->addWidget(mFinishButton);
-    buttons->addWidget(mOKButton);
-    buttons->addSpacing(12);
-    buttons->addWidget(mCancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tipsGroup);
+    layout->addWidget(mTipsText->parentWidget());
     layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(705, 495);
 
     ViewEntriesPage* page = mEntriesPage;
@@ -302,6 +287,11 @@ void ViewWizardDlg::SelectConfig(int row)
 void ViewWizardDlg::Finish()
 {
     const CViewInputCheck check = CheckInput();
+    // A refused length shows the largest location of the entries' data.
+    QLineEdit* length = Field(CViewInputCheck::kGenomeLengthField);
+    if (check.mField == CViewInputCheck::kGenomeLengthField && length)
+        MEditFieldExt::SetIntegerValue(*length, mData->MaximumLocate());
+    UpdateWindowTitle();
     if (!check.Passed()) {
         mServices.Beep();
         IDialogServices::Message box;

@@ -3,6 +3,7 @@
 #include "dialogs/AKeyWindow.h"
 #include "views/CViewInputCheck.h"
 
+#include <QCheckBox>
 #include <QList>
 #include <QString>
 
@@ -63,7 +64,8 @@ protected:
     virtual void EntryChanged() {}
     virtual void RowSelected(int) {}
     virtual void ProjectSet() {}
-    // Stores the options page into the view and checks it.
+    // Stores the options page into the view and checks it (Finish then
+    // shows the largest location in a refused length, and the title).
     virtual CViewInputCheck CheckInput() = 0;
     // The field a failed check selects.
     virtual QLineEdit* Field(CViewInputCheck::Field field) const = 0;
@@ -71,6 +73,18 @@ protected:
     void UpdatePreview();
     void UpdateWindowTitle();
     void SetWindowStatus();
+    // A check box of the options page that takes effect at once, so that
+    // the preview shows it: `set` stores it into the view.
+    template <class View>
+    void ConnectPreviewSwitch(QCheckBox* box, void (View::*set)(bool))
+    {
+        connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
+            if (mData) {
+                (static_cast<View*>(mData)->*set)(on);
+                UpdatePreview();
+            }
+        });
+    }
 
     IDialogServices& mServices;
     CViewConfig* mData = nullptr;
