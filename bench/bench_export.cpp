@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int kMarkers = BenchMaps::kMarkers;
-using BenchMaps::kGenomeLength;
-const auto& kClasses = BenchMaps::kClasses;
 
 CFileData& MarkerFile(int count = kMarkers)
 {
@@ -32,12 +30,7 @@ CFileData& MarkerFile(int count = kMarkers)
 
 std::unique_ptr<CCircleViewConfig> CircularView()
 {
-    auto view = std::make_unique<CCircleViewConfig>(QStringLiteral("Benchmark map"));
-    const RgbColor colors[] = {0xE41A1C, 0x377EB8, 0x4DAF4A, 0x984EA3, 0xFF7F00};
-    for (int ring = 0; ring < 5; ++ring)
-        view->Add(&MarkerFile(), kClasses[ring], kClasses[ring], ring, colors[ring]);
-    view->SetGenomeLength(kGenomeLength);
-    return view;
+    return BenchMaps::MakeCircularView(MarkerFile());
 }
 
 void Save(CViewConfig& view, int kind, const QString& fileType, const QString& target)

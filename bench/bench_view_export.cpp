@@ -63,9 +63,12 @@ struct Window
     std::unique_ptr<App> app;
     std::unique_ptr<CLinearViewConfig> view;
     DrawView* window = nullptr;
+    // Where the window's file dialog says to write.
+    QTemporaryDir dir;
 
-    Window()
+    explicit Window(const char* target)
     {
+        services.target = dir.filePath(QString::fromLatin1(target));
         App::Options options;
         options.preferencesStorage = CPreferences::Storage::MemoryOnly;
         app = std::make_unique<App>(services, options);
@@ -88,9 +91,7 @@ void PerPage(benchmark::State& state, int pages)
 
 void BM_WindowSavesPngPages(benchmark::State& state)
 {
-    Window w;
-    QTemporaryDir dir;
-    w.services.target = dir.filePath(QStringLiteral("pages"));
+    Window w("pages");
     for (auto _ : state)
         w.window->SaveImage();
     PerPage(state, w.view->PageCount());
@@ -99,11 +100,10 @@ BENCHMARK(BM_WindowSavesPngPages)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void BM_ExportAloneSavesPngPages(benchmark::State& state)
 {
-    Window w;
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("pages"));
+    Window w("pages");
     for (auto _ : state) {
-        if (!MImageExport::SaveImage(*w.view, MImageExport::kLowResolutionBitmap, MImageExport::kPngFileType, target)
+        if (!MImageExport::SaveImage(*w.view, MImageExport::kLowResolutionBitmap, MImageExport::kPngFileType,
+                                     w.services.target)
                  .Succeeded())
             state.SkipWithError("export failed");
     }
@@ -113,9 +113,7 @@ BENCHMARK(BM_ExportAloneSavesPngPages)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_WindowPrintsToPdf(benchmark::State& state)
 {
-    Window w;
-    QTemporaryDir dir;
-    w.services.target = dir.filePath(QStringLiteral("printed.pdf"));
+    Window w("printed.pdf");
     for (auto _ : state)
         w.window->Print();
     PerPage(state, w.view->PageCount());

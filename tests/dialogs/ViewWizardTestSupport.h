@@ -68,7 +68,6 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), letter);
     }
 
-    QTemporaryDir folder;
     CFakeDialogServices services;
     CProject project;
 };
