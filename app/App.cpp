@@ -118,11 +118,17 @@ bool App::eventFilter(QObject* watched, QEvent* event)
 ProjectWdw* App::NewDocument()
 {
     ProjectWdw* window = CreateProjectWindow();
+    Present(window);
+    return window;
+}
+
+void App::Present(ProjectWdw* window)
+{
+    // Windows made during the splash appear after it, in order.
     if (mDoInitializing)
         mWaitedWindow.append(window);
     else
         ShowWindow(window);
-    return window;
 }
 
 ProjectWdw* App::OpenDocument(const QString& path)
@@ -150,12 +156,8 @@ ProjectWdw* App::OpenDocument(const QString& path)
         window = CreateProjectWindow();
 
     if (window->Restore(absolute)) {
-        if (!window->isVisible()) {
-            if (mDoInitializing)
-                mWaitedWindow.append(window);
-            else
-                ShowWindow(window);
-        }
+        if (!window->isVisible())
+            Present(window);
         return window;
     }
     if (!reused && !window->isVisible())

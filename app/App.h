@@ -86,6 +86,8 @@ protected:
 
 private:
     ProjectWdw* CreateProjectWindow();
+    // Shows the window, or has it shown once the splash is gone.
+    void Present(ProjectWdw* window);
     void ProjectWindowClosed(ProjectWdw* window);
     void ServeStartDocuments(const QStringList& documents);
 

@@ -171,28 +171,25 @@ void ProjectWdw::BuildControls()
     layout->addWidget(mViewGroupBox, 0);
     layout->addWidget(mStatusText, 0);
 
-    const QList<QPair<QPushButton*, const char*>> statusTexts = {
-        {mImportFileButton, "Import a Data File"},
-        {mConfigButton, "Reconfigure a selected file"},
-        {mRemoveFileButton, "Remove all selected files"},
-        {mNewCircleViewButton, "Create a new circle view"},
-        {mNewLinearViewButton, "Create a new linear view"},
-        {mOpenViewButton, "Open a selected view configuration"},
-        {mDeleteViewButton, "Delete a selected view configuration"},
+    const struct {
+        QPushButton* button;
+        const char* name;
+        const char* statusText;
+    } buttons[] = {
+        {mImportFileButton, "ImportFileButton", "Import a Data File"},
+        {mConfigButton, "ConfigButton", "Reconfigure a selected file"},
+        {mRemoveFileButton, "RemoveFileButton", "Remove all selected files"},
+        {mNewCircleViewButton, "NewCircleViewButton", "Create a new circle view"},
+        {mNewLinearViewButton, "NewLinearViewButton", "Create a new linear view"},
+        {mOpenViewButton, "OpenViewButton", "Open a selected view configuration"},
+        {mDeleteViewButton, "DeleteViewButton", "Delete a selected view configuration"},
     };
-    for (const auto& [button, text] : statusTexts) {
+    for (const auto& [button, name, text] : buttons) {
+        button->setObjectName(QString::fromLatin1(name));
         button->setProperty(kStatusTextProperty, QString::fromLatin1(text));
         button->setToolTip(QString::fromLatin1(text));
         button->installEventFilter(this);
     }
-    const QList<QPair<QPushButton*, const char*>> names = {
-        {mImportFileButton, "ImportFileButton"},     {mConfigButton, "ConfigButton"},
-        {mRemoveFileButton, "RemoveFileButton"},     {mNewCircleViewButton, "NewCircleViewButton"},
-        {mNewLinearViewButton, "NewLinearViewButton"}, {mOpenViewButton, "OpenViewButton"},
-        {mDeleteViewButton, "DeleteViewButton"},
-    };
-    for (const auto& [button, name] : names)
-        button->setObjectName(QString::fromLatin1(name));
 
     connect(mImportFileButton, &QPushButton::clicked, this, [this] { ImportFile(); });
     connect(mConfigButton, &QPushButton::clicked, this, &ProjectWdw::EditConfig);
@@ -257,15 +254,12 @@ void ProjectWdw::Initialize()
 
 void ProjectWdw::AddFileRow(int fileIndex)
 {
-    const CFileData* file = mProject->File(fileIndex);
     auto* row = new QTreeWidgetItem(mFilesListBox);
     // The check shows the selected flag; the user cannot toggle it.
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     row->setCheckState(0, mProject->FileSelected(fileIndex) ? Qt::Checked : Qt::Unchecked);
-    row->setText(1, file->Name());
-    row->setText(2, file->DirPath());
-    row->setText(3, QString::number(file->RowCount()));
     row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    FillFileRow(*row, fileIndex);
 }
 
 void ProjectWdw::AddViewRow(const CViewConfig& view)
@@ -373,11 +367,15 @@ void ProjectWdw::EditConfig()
 void ProjectWdw::RefreshFileRow(int fileIndex)
 {
     // The file may now be read from elsewhere, with other rows.
+    FillFileRow(*mFilesListBox->topLevelItem(fileIndex), fileIndex);
+}
+
+void ProjectWdw::FillFileRow(QTreeWidgetItem& row, int fileIndex)
+{
     const CFileData* file = mProject->File(fileIndex);
-    QTreeWidgetItem* row = mFilesListBox->topLevelItem(fileIndex);
-    row->setText(1, file->Name());
-    row->setText(2, file->DirPath());
-    row->setText(3, QString::number(file->RowCount()));
+    row.setText(1, file->Name());
+    row.setText(2, file->DirPath());
+    row.setText(3, QString::number(file->RowCount()));
 }
 
 void ProjectWdw::NewCircleView()

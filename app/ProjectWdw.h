@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The document window: one per open project. It lists the project's data
 // files and views, imports and reconfigures files, creates, opens and
@@ -86,6 +87,8 @@ private:
     void AddFileRow(int fileIndex);
     void AddViewRow(const CViewConfig& view);
     void RefreshFileRow(int fileIndex);
+    // The file's name, folder and row count in its row of the files list.
+    void FillFileRow(QTreeWidgetItem& row, int fileIndex);
     void ShowError(const QString& message);
     // Beeps and shows a failure message; the user's cancel shows nothing.
     void ReportFailure(const QString& message);
