@@ -583,9 +583,7 @@ void CLinearViewConfig::DrawImage(QPainter& g, int x, int y)
     // The picture rows that can land on the device (or its clip): under a
     // zoom they are not the device's own rows.
     const QRectF deviceRect(0, 0, g.device()->width(), g.device()->height());
-    QRectF shown = MRasterDevice::DeviceArea(g).value_or(deviceRect);
-    if (g.hasClipping())
-        shown &= g.deviceTransform().mapRect(g.clipBoundingRect());
+    const QRectF shown = MRasterDevice::Clipped(g, MRasterDevice::DeviceArea(g).value_or(deviceRect));
     bool invertible = false;
     const QTransform toPainter = g.deviceTransform().inverted(&invertible);
     if (!invertible)

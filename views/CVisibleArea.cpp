@@ -22,9 +22,7 @@ std::optional<QRectF> VisibleDeviceArea(const QPainter& painter)
     std::optional<QRectF> deviceArea = MRasterDevice::DeviceArea(painter);
     if (!deviceArea)
         return std::nullopt;
-    QRectF area = *deviceArea;
-    if (painter.hasClipping())
-        area &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
+    const QRectF area = MRasterDevice::Clipped(painter, *deviceArea);
     return area.adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin);
 }
 

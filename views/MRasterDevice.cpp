@@ -39,3 +39,10 @@ std::optional<QRectF> MRasterDevice::DeviceArea(const QPainter& painter)
     const double ratio = std::max(1.0, device->devicePixelRatio());
     return QRectF(0, 0, device->width() * ratio, device->height() * ratio);
 }
+
+QRectF MRasterDevice::Clipped(const QPainter& painter, const QRectF& deviceArea)
+{
+    if (!painter.hasClipping())
+        return deviceArea;
+    return deviceArea & painter.deviceTransform().mapRect(painter.clipBoundingRect());
+}

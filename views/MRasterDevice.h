@@ -21,6 +21,8 @@ bool PaintsPlainlyOn32BitImage(const QPainter& painter);
 // A widget paints into its window's backing store, so its area there lies
 // where the painter's own base transform puts the widget's rectangle.
 std::optional<QRectF> DeviceArea(const QPainter& painter);
+// The device area cut to the painter's clip, where it has one.
+QRectF Clipped(const QPainter& painter, const QRectF& deviceArea);
 
 // Whether `transform` only moves and scales, evenly and upright.
 inline bool ScalesEvenly(const QTransform& transform)
