@@ -66,7 +66,7 @@ AboutDialog::AboutDialog(IDialogServices& services, QWidget* parent)
     mCanvas1->setObjectName(QStringLiteral("Canvas1"));
     mCanvas1->setFixedSize(125, 125);
     mCanvas1->SetBackdrop(AboutIcon());
-    mCanvas1->URL = MProductInfo::ProductPage().toString();
+    mCanvas1->SetURL(MProductInfo::ProductPage().toString());
     mCanvas1->setAccessibleName(QStringLiteral("Karyoquill web page"));
 
     // The white band across the bottom with the makers' logo and lines.
@@ -80,22 +80,22 @@ AboutDialog::AboutDialog(IDialogServices& services, QWidget* parent)
     mCanvas2->setObjectName(QStringLiteral("Canvas2"));
     mCanvas2->setFixedSize(115, 43);
     mCanvas2->SetBackdrop(vantelLogo());
-    mCanvas2->URL = MProductInfo::MakerPage().toString();
+    mCanvas2->SetURL(MProductInfo::MakerPage().toString());
     mCanvas2->setAccessibleName(QStringLiteral("Makers' home page"));
     mStaticText3 = new ClickableText(services, band);
     mStaticText3->setObjectName(QStringLiteral("StaticText3"));
     mStaticText3->setFont(HelveticaFont(12, false));
     mStaticText3->setText(MProductInfo::ContactLine());
-    mStaticText3->URL = MProductInfo::ContactLink().toString();
+    mStaticText3->SetURL(MProductInfo::ContactLink().toString());
     mStaticText4 = new ClickableText(services, band);
     mStaticText4->setObjectName(QStringLiteral("StaticText4"));
     mStaticText4->setFont(HelveticaFont(12, false));
     mStaticText4->setText(MProductInfo::OwnerLine());
-    mStaticText4->URL = MProductInfo::OwnerLink().toString();
+    mStaticText4->SetURL(MProductInfo::OwnerLink().toString());
     for (ClickableText* line : {mStaticText3, mStaticText4}) {
         line->SetClickEnabled(true);
         line->setAccessibleName(line->text());
-        if (!line->URL.isEmpty()) {
+        if (!line->URL().isEmpty()) {
             QFont font = line->font();
             font.setUnderline(true);
             line->setFont(font);

@@ -11,6 +11,12 @@ ClickableCanvas::ClickableCanvas(IDialogServices& services, QWidget* parent) : Q
     UpdateLook();
 }
 
+void ClickableCanvas::SetURL(const QString& url)
+{
+    mURL = url;
+    UpdateLook();
+}
+
 void ClickableCanvas::SetClickEnabled(bool enabled)
 {
     mClickEnabled = enabled;
@@ -25,7 +31,7 @@ void ClickableCanvas::SetBackdrop(QSvgRenderer* picture)
 
 void ClickableCanvas::UpdateLook()
 {
-    setCursor(MClickRules::AcceptsPress(mClickEnabled, URL) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(MClickRules::AcceptsPress(mClickEnabled, mURL) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void ClickableCanvas::paintEvent(QPaintEvent*)
@@ -42,12 +48,11 @@ void ClickableCanvas::paintEvent(QPaintEvent*)
 
 void ClickableCanvas::mousePressEvent(QMouseEvent* event)
 {
-    UpdateLook();
-    MClickRules::Press(*event, mPressed, mClickEnabled, URL);
+    MClickRules::Press(*event, mPressed, mClickEnabled, mURL);
 }
 
 void ClickableCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (MClickRules::Release(mServices, *this, *event, mPressed, mClickEnabled, URL))
+    if (MClickRules::Release(mServices, *this, *event, mPressed, mClickEnabled, mURL))
         emit Clicked();
 }

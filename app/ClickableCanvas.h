@@ -15,7 +15,9 @@ class ClickableCanvas : public QWidget
 public:
     ClickableCanvas(IDialogServices& services, QWidget* parent = nullptr);
 
-    QString URL;
+    // The address opened on a click; none takes no click.
+    void SetURL(const QString& url);
+    const QString& URL() const { return mURL; }
     void SetClickEnabled(bool enabled);
     bool ClickEnabled() const { return mClickEnabled; }
     // The picture drawn as the backdrop, scaled to fit and kept centred.
@@ -33,6 +35,7 @@ private:
     void UpdateLook();
 
     IDialogServices& mServices;
+    QString mURL;
     QSvgRenderer* mBackdrop = nullptr;
     bool mClickEnabled = true;
     bool mPressed = false;

@@ -9,6 +9,12 @@ ClickableText::ClickableText(IDialogServices& services, QWidget* parent) : QLabe
     UpdateLook();
 }
 
+void ClickableText::SetURL(const QString& url)
+{
+    mURL = url;
+    UpdateLook();
+}
+
 void ClickableText::SetClickEnabled(bool enabled)
 {
     mClickEnabled = enabled;
@@ -17,17 +23,16 @@ void ClickableText::SetClickEnabled(bool enabled)
 
 void ClickableText::UpdateLook()
 {
-    setCursor(MClickRules::AcceptsPress(mClickEnabled, URL) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(MClickRules::AcceptsPress(mClickEnabled, mURL) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void ClickableText::mousePressEvent(QMouseEvent* event)
 {
-    UpdateLook();
-    MClickRules::Press(*event, mPressed, mClickEnabled, URL);
+    MClickRules::Press(*event, mPressed, mClickEnabled, mURL);
 }
 
 void ClickableText::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (MClickRules::Release(mServices, *this, *event, mPressed, mClickEnabled, URL))
+    if (MClickRules::Release(mServices, *this, *event, mPressed, mClickEnabled, mURL))
         emit Clicked();
 }

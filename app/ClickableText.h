@@ -14,7 +14,9 @@ class ClickableText : public QLabel
 public:
     ClickableText(IDialogServices& services, QWidget* parent = nullptr);
 
-    QString URL;
+    // The address opened on a click; none takes no click.
+    void SetURL(const QString& url);
+    const QString& URL() const { return mURL; }
     void SetClickEnabled(bool enabled);
     bool ClickEnabled() const { return mClickEnabled; }
 
@@ -30,6 +32,7 @@ private:
     void UpdateLook();
 
     IDialogServices& mServices;
+    QString mURL;
     bool mClickEnabled = true;
     bool mPressed = false;
 };

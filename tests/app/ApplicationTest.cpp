@@ -176,7 +176,9 @@ TEST_F(Application, AboutBoxLinksOpenOnReleaseInsideAndCloseTheBox)
     services.ExpectModal([](QWidget& box) {
         auto* logo = box.findChild<ClickableCanvas*>(QStringLiteral("Canvas2"));
         ASSERT_NE(logo, nullptr);
-        logo->URL = QStringLiteral("file:///makers");
+        logo->SetURL(QStringLiteral("file:///makers"));
+        // A link shows itself as one before any press.
+        EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
         QTest::mousePress(logo, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(logo->width() + 20, 5));
         EXPECT_TRUE(box.isVisible());
@@ -201,7 +203,8 @@ TEST_F(Application, LinkWithoutAnAddressTakesNoClick)
     AboutDialog box(services);
     box.show();
     ClickableText* contact = box.StaticText3();
-    contact->URL.clear();
+    contact->SetURL(QString());
+    EXPECT_EQ(contact->cursor().shape(), Qt::ArrowCursor);
     QTest::mouseClick(contact, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(services.OpenedUrls().isEmpty());
     // A press the link does not take reaches the box, which closes.
@@ -210,7 +213,7 @@ TEST_F(Application, LinkWithoutAnAddressTakesNoClick)
     AboutDialog splash(services);
     splash.SetTimerPeriod(5000);
     splash.show();
-    splash.Canvas1()->URL = QStringLiteral("file:///product");
+    splash.Canvas1()->SetURL(QStringLiteral("file:///product"));
     QTest::mouseClick(splash.Canvas1(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(services.OpenedUrls().isEmpty());
 }
