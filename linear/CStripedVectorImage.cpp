@@ -151,25 +151,20 @@ bool CStripedVectorImage::TilesFit(const QPainter& g)
     return std::abs(toDevice.dy()) < INT_MAX / 2;
 }
 
-bool CStripedVectorImage::SameGroup(const Tile& tile, const Group2D& group)
+CStripedVectorImage::Tile& CStripedVectorImage::RecordOf(size_t index) const
 {
-    return tile.group == &group && tile.itemCount == group.Count() && tile.x == group.X() && tile.y == group.Y()
-        && tile.scale == group.Scale();
+    const auto found = mTiles.find(index);
+    if (found != mTiles.end() && found->second.stamp != GroupStamp::Of(*mGroup[index]))
+        DropTile(index);
+    return mTiles[index];
 }
 
 CStripedVectorImage::Tile& CStripedVectorImage::CurrentTile(size_t index) const
 {
     const Group2D& group = *mGroup[index];
-    const auto found = mTiles.find(index);
-    if (found != mTiles.end() && !SameGroup(found->second, group))
-        DropTile(index);
-    Tile& tile = mTiles[index];
-    if (tile.group == nullptr) {
-        tile.group = &group;
-        tile.itemCount = group.Count();
-        tile.x = group.X();
-        tile.y = group.Y();
-        tile.scale = group.Scale();
+    Tile& tile = RecordOf(index);
+    if (tile.stamp.group == nullptr) {
+        tile.stamp = GroupStamp::Of(group);
         tile.drawShapes = !TileShape(group, mTileBudget, tile.origin, tile.size);
     }
     return tile;
@@ -262,17 +257,14 @@ std::vector<CStripedVectorImage::TileJob> CStripedVectorImage::TileJobs(qint64 r
         TileJob job;
         job.index = i;
         job.group = mGroup[i];
-        job.itemCount = group.Count();
-        job.x = group.X();
-        job.y = group.Y();
-        job.scale = group.Scale();
+        job.stamp = GroupStamp::Of(group);
         job.budget = mTileBudget;
         job.rowsTop = rowsTop;
         job.rowsBottom = rowsBottom;
         // A stripe not met yet: the worker finds the tile's place, which
         // means measuring every shape of it.
         const auto found = mTiles.find(i);
-        if (found == mTiles.end() || !SameGroup(found->second, group)) {
+        if (found == mTiles.end() || found->second.stamp != job.stamp) {
             jobs.push_back(std::move(job));
             continue;
         }
@@ -338,21 +330,12 @@ bool CStripedVectorImage::AdoptJob(const TileJob& job) const
 {
     if (job.index >= mGroup.size() || mGroup[job.index] != job.group || !job.shapeKnown)
         return false;
-    const Group2D& group = *job.group;
-    if (group.Count() != job.itemCount || group.X() != job.x || group.Y() != job.y || group.Scale() != job.scale
-        || job.budget != mTileBudget)
+    if (GroupStamp::Of(*job.group) != job.stamp || job.budget != mTileBudget)
         return false;
     // The place found on the worker saves the GUI thread from measuring.
-    const auto found = mTiles.find(job.index);
-    if (found != mTiles.end() && !SameGroup(found->second, group))
-        DropTile(job.index);
-    Tile& tile = mTiles[job.index];
-    if (tile.group == nullptr) {
-        tile.group = &group;
-        tile.itemCount = job.itemCount;
-        tile.x = job.x;
-        tile.y = job.y;
-        tile.scale = job.scale;
+    Tile& tile = RecordOf(job.index);
+    if (tile.stamp.group == nullptr) {
+        tile.stamp = job.stamp;
         tile.drawShapes = job.drawShapes;
         tile.origin = job.origin;
         tile.size = job.size;

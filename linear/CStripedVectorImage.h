@@ -78,15 +78,24 @@ public:
     // group and may run on any thread), and the GUI thread hands the pixels
     // back (AdoptJob), which keeps them only while the stripe's group is the
     // one the job rendered. A group must not change while its job renders.
+    // What a stripe's group looked like: a tile rendered from it holds
+    // while the group looks the same.
+    struct GroupStamp
+    {
+        const Group2D* group = nullptr;  // null: nothing known
+        int itemCount = 0;
+        double x = 0;
+        double y = 0;
+        double scale = 1;
+        static GroupStamp Of(const Group2D& g) { return {&g, g.Count(), g.X(), g.Y(), g.Scale()}; }
+        bool operator==(const GroupStamp&) const = default;
+    };
     struct TileJob
     {
         size_t index = 0;
         Group2DRef group;
         // The group as it was when the job was made.
-        int itemCount = 0;
-        double x = 0;
-        double y = 0;
-        double scale = 1;
+        GroupStamp stamp;
         qint64 budget = 0;
         // Picture rows wanted.
         qint64 rowsTop = 0;
@@ -121,19 +130,16 @@ private:
         // No tile can be made for the stripe (too large for the budget, or
         // of unknown extent): its shapes are drawn.
         bool drawShapes = false;
-        const Group2D* group = nullptr;  // null: nothing known
-        int itemCount = 0;
-        double x = 0;
-        double y = 0;
-        double scale = 1;
+        GroupStamp stamp;
     };
 
     size_t Resolve(int index) const;
     // The tile's place and size for a stripe's group within a budget; false
     // when the stripe is to be drawn shape by shape.
     static bool TileShape(const Group2D& group, qint64 budget, QPoint& origin, QSize& size);
-    // Whether a tile record was made for the group as it is now.
-    static bool SameGroup(const Tile& tile, const Group2D& group);
+    // The record of a stripe, emptied first when its group changed since it
+    // was made (a new record has no stamp yet).
+    Tile& RecordOf(size_t index) const;
     // The tile record of a stripe as it stands, dropped first when its group
     // changed since.
     Tile& CurrentTile(size_t index) const;
