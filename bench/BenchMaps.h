@@ -23,6 +23,24 @@ namespace BenchMaps {
 inline constexpr int kGenomeLength = 5000000;
 inline constexpr int kMarkers = 1000000;
 
+// Writes `count` markers 100 bp to 3 kbp long over the genome, with names
+// and directions; `classOf` turns a roll of 0 .. 4 into the class.
+inline void WriteMarkerFile(const QString& path, int count, quint32 seed, const char* (*classOf)(int))
+{
+    QRandomGenerator random(seed);
+    QByteArray text = "start\tend\tclass\tdirection\tname\n";
+    text.reserve(qsizetype(count) * 40);
+    for (int i = 0; i < count; ++i) {
+        const int start = random.bounded(kGenomeLength - 3000);
+        const int end = start + 100 + random.bounded(2900);
+        text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + classOf(random.bounded(5))
+            + '\t' + (random.bounded(2) ? "+" : "-") + "\tgene" + QByteArray::number(i) + '\n';
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write the marker file");
+}
+
 // One data file of a million markers (80 % class "cds", 20 % "repeat"),
 // 100 bp to 3 kbp long, with names and directions; loaded once.
 inline CFileData& LinearMarkerFile()
@@ -32,21 +50,7 @@ inline CFileData& LinearMarkerFile()
     if (data)
         return *data;
     const QString path = dir.filePath(QStringLiteral("markers.tsv"));
-    {
-        QRandomGenerator random(7);
-        QByteArray text = "start\tend\tclass\tdirection\tname\n";
-        text.reserve(kMarkers * 40);
-        for (int i = 0; i < kMarkers; ++i) {
-            const int start = random.bounded(kGenomeLength - 3000);
-            const int end = start + 100 + random.bounded(2900);
-            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t'
-                + (random.bounded(5) == 0 ? "repeat" : "cds") + '\t' + (random.bounded(2) ? "+" : "-") + "\tgene"
-                + QByteArray::number(i) + '\n';
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            qFatal("cannot write the marker file");
-    }
+    WriteMarkerFile(path, kMarkers, 7, [](int roll) { return roll == 0 ? "repeat" : "cds"; });
     data = BenchSupport::LoadMarkerFile(path);
     return *data;
 }
@@ -120,20 +124,7 @@ inline CFileData& ExportMarkerFile(int count)
     if (data)
         return *data;
     const QString path = dir.filePath(QStringLiteral("markers%1.tsv").arg(count));
-    {
-        QRandomGenerator random(11);
-        QByteArray text = "start\tend\tclass\tdirection\tname\n";
-        text.reserve(qsizetype(count) * 40);
-        for (int i = 0; i < count; ++i) {
-            const int start = random.bounded(kGenomeLength - 3000);
-            const int end = start + 100 + random.bounded(2900);
-            text += QByteArray::number(start) + '\t' + QByteArray::number(end) + '\t' + kClasses[random.bounded(5)]
-                + '\t' + (random.bounded(2) ? "+" : "-") + "\tgene" + QByteArray::number(i) + '\n';
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            qFatal("cannot write the marker file");
-    }
+    WriteMarkerFile(path, count, 11, [](int roll) { return kClasses[roll]; });
     data = BenchSupport::LoadMarkerFile(path);
     return *data;
 }
